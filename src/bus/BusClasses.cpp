@@ -1,0 +1,7 @@
+#include "bus/BusClasses.h"
+
+#include "core/ObjectFactory.h"
+
+void registerBusClasses(ObjectFactory& factory)
+{
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A device on an address or I/O bus, read and written byte by byte. A device
+// that reports an access tag (the RAM) sets supportsTags; wait-state models read
+// the tag of the last access through the tagged helpers below.
+#include <cstdint>
+
+#include "core/EmuObject.h"
+
+class AddressableDevice : public EmuObject {
+public:
+    virtual void writeByte(int addr, uint8_t value) = 0;
+    virtual uint8_t readByte(int addr) { return 0xFF; }
+
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+
+    int getAddrMask() const { return addrMask; }
+    int getTag() const { return tag; }
+
+protected:
+    int addrMask = 0;
+    bool supportsTags = false;
+    int tag = 0;
+};
+
+// The tag of the last access of a device that reports one.
+extern int lastAccessTag;
+
+uint8_t readByteTagged(AddressableDevice* device, int addr, int* tag);
+void writeByteTagged(AddressableDevice* device, int addr, uint8_t value, int* tag);

@@ -1,0 +1,30 @@
+#include "core/EmuObjectGroup.h"
+
+bool EmuObjectGroup::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "addItem") {
+        // A name that finds nothing is refused, so the reader reports it.
+        EmuObject* item = findEmuObject(values[0].asString());
+        if (!item)
+            return false;
+        addItem(item);
+        return true;
+    }
+    bool accepted = true;
+    for (EmuObject* item : items) {
+        if (!accepted)
+            break;
+        accepted = item->setProperty(propertyName, values);
+    }
+    return accepted;
+}
+
+std::string EmuObjectGroup::getPropertyValue(const std::string& propertyName)
+{
+    std::string value = EmuObject::getPropertyValue(propertyName);
+    if (!value.empty())
+        return value;
+    return items.empty() ? std::string() : items.front()->getPropertyValue(propertyName);
+}

@@ -1,0 +1,200 @@
+#include "core/Emulation.h"
+
+#include <algorithm>
+
+#include "core/IActive.h"
+#include "core/Platform.h"
+#include "host/Pal.h"
+
+Emulation* theEmulation = nullptr;
+
+Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
+{
+    theEmulation = this;
+    setName("emulation");
+    addObject(this);
+}
+
+Emulation::~Emulation()
+{
+    for (Platform* platform : platforms)
+        delete platform;
+    platforms.clear();
+    activePlatform = nullptr;
+
+    // The objects of the main file; a destructor may delete another object, so
+    // each one is checked to be still alive before it is deleted.
+    std::vector<EmuObject*> remaining = objects;
+    for (EmuObject* object : remaining) {
+        if (object == this)
+            continue;
+        if (std::find(objects.begin(), objects.end(), object) != objects.end())
+            delete object;
+    }
+    objects.clear();
+    activeDevices.clear();
+    theEmulation = nullptr;
+}
+
+// --- Registries -------------------------------------------------------------
+
+void Emulation::addObject(EmuObject* object)
+{
+    objects.push_back(object);
+}
+
+void Emulation::removeObject(EmuObject* object)
+{
+    std::erase(objects, object);
+}
+
+EmuObject* Emulation::findObject(const std::string& objectName) const
+{
+    for (EmuObject* object : objects)
+        if (object->nameRef() == objectName)
+            return object;
+    return nullptr;
+}
+
+void Emulation::registerActiveDevice(IActive* device)
+{
+    activeDevices.push_back(device);
+}
+
+void Emulation::unregisterActiveDevice(IActive* device)
+{
+    std::erase(activeDevices, device);
+}
+
+void Emulation::addChild(EmuObject* child)
+{
+    // Only machines are kept; the main file's other objects live in the object list.
+    if (Platform* platform = dynamic_cast<Platform*>(child))
+        platforms.push_back(platform);
+}
+
+// --- Time -------------------------------------------------------------------
+
+void Emulation::setFrequency(int64_t hz)
+{
+    if (hz <= 0)
+        return;
+    frequency = hz;
+}
+
+void Emulation::runTicks(uint64_t ticks)
+{
+    uint64_t target = curClock - overshoot + ticks;
+    while (curClock < target) {
+        if (debugRequest)
+            break;
+        // The pick: the unpaused device with the strictly smallest clock, so the
+        // earliest registered wins a tie and a parked clock is never taken.
+        IActive* picked = nullptr;
+        uint64_t earliest = IActive::parkedClock;
+        IActive* const* devices = activeDevices.data();
+        size_t count = activeDevices.size();
+        for (size_t i = 0; i < count; ++i) {
+            IActive* device = devices[i];
+            if (!device->paused && device->clock < earliest) {
+                earliest = device->clock;
+                picked = device;
+            }
+        }
+        if (!picked)
+            return; // nothing can run: no step, and the overshoot stays as it was
+
+        curClock = earliest;
+        // The device may delete itself here; it is not touched afterwards.
+        picked->runStep();
+    }
+    if (debugRequest) {
+        overshoot = 0;
+        for (Platform* platform : platforms) {
+            if (platform->getCpu() == debugRequest) {
+                platform->showDebugger();
+                break;
+            }
+        }
+        return;
+    }
+    overshoot = curClock - target;
+}
+
+void Emulation::runTicksIfNotPaused(uint64_t ticks)
+{
+    if (!paused)
+        runTicks(ticks);
+}
+
+void Emulation::setSpeedFactor(int factor)
+{
+    speedFactor = factor;
+}
+
+void Emulation::runFrame()
+{
+    uint64_t counterFrequency = palCounterFrequency();
+    if (prevHostTime == 0)
+        prevHostTime = palCounter() - counterFrequency / 60;
+
+    for (Platform* platform : platforms)
+        platform->draw();
+
+    if (maxFps != 0) {
+        int64_t wait = static_cast<int64_t>(prevHostTime + counterFrequency / maxFps - palCounter());
+        if (wait > 0)
+            palSleep(static_cast<uint64_t>(wait));
+    }
+
+    curHostTime = palCounter();
+    // Computed in 64 bits before the cap: a 1 GHz counter wraps 32 bits in 4.3 s.
+    uint64_t elapsed = curHostTime - prevHostTime;
+    if (elapsed > counterFrequency / 10)
+        elapsed = counterFrequency / 10;
+    prevHostTime = curHostTime;
+
+    if (!paused && counterFrequency != 0)
+        runTicks(static_cast<uint64_t>(frequency) * static_cast<uint64_t>(speedFactor) * elapsed / counterFrequency);
+}
+
+// --- Properties, commands and machines ---------------------------------------
+
+bool Emulation::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    return EmuObject::setProperty(propertyName, values);
+}
+
+std::string Emulation::getPropertyValue(const std::string& propertyName)
+{
+    return EmuObject::getPropertyValue(propertyName);
+}
+
+Platform* Emulation::findPlatformByWindow(EmuWindow* window) const
+{
+    if (!window)
+        return nullptr;
+    for (Platform* platform : platforms)
+        if (platform->getWindow() == window)
+            return platform;
+    return nullptr;
+}
+
+void Emulation::deletePlatform(Platform* platform)
+{
+    std::erase(platforms, platform);
+    if (activePlatform == platform)
+        activePlatform = nullptr;
+    delete platform;
+}
+
+void Emulation::processKey(EmuWindow* window, HostKey key, bool pressed, unsigned unicodeChar) {}
+void Emulation::releaseKeys(EmuWindow* window) {}
+void Emulation::handleCommand(EmuWindow* window, EmuCommand cmd) {}
+void Emulation::activateWindow(EmuWindow* window) {}
+void Emulation::dropFile(EmuWindow* window, const std::string& fileName) {}
+void Emulation::raiseActiveWindow() {}
+void Emulation::runPlatform(const std::string& objName) {}
+void Emulation::switchPlatform(const std::string& objName) {}
+void Emulation::checkPlatformsLoaded() {}
+void Emulation::processCmdLine() {}

@@ -1,0 +1,118 @@
+#pragma once
+// The single top object, reachable everywhere as theEmulation: the master clock
+// and time, the registries of objects, active devices and running machines, the
+// scheduler and the frame step, the emulation-level objects, the host commands
+// and the command line.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/EmuCommand.h"
+#include "core/ParentObject.h"
+#include "host/HostKey.h"
+
+class IActive;
+class Platform;
+class Cpu;
+class EmuWindow;
+class EmuConfig;
+class SoundMixer;
+class WavReader;
+
+class Emulation : public ParentObject {
+public:
+    Emulation(int argc, char** argv);
+    ~Emulation() override;
+
+    // Registries.
+    void addObject(EmuObject* object);
+    void removeObject(EmuObject* object);
+    EmuObject* findObject(const std::string& objectName) const;
+    void registerActiveDevice(IActive* device);
+    void unregisterActiveDevice(IActive* device);
+    void addChild(EmuObject* child) override;
+
+    // Time.
+    void setFrequency(int64_t hz) override;
+    int64_t getFrequency() const { return frequency; }
+    uint64_t getCurClock() const { return curClock; }
+    void runTicks(uint64_t ticks);
+    void runTicksIfNotPaused(uint64_t ticks);
+    void setSpeedFactor(int factor);
+    int getSpeedFactor() const { return speedFactor; }
+    void runFrame();
+
+    // Debugger request: the processor that asked for the debugger, or null.
+    void setDebugRequest(Cpu* cpu) { debugRequest = cpu; }
+    Cpu* getDebugRequest() const { return debugRequest; }
+
+    bool isPaused() const { return paused; }
+    void setPaused(bool on) { paused = on; }
+
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    std::string getPropertyValue(const std::string& propertyName) override;
+
+    // Host entry points land here.
+    void processKey(EmuWindow* window, HostKey key, bool pressed, unsigned unicodeChar);
+    void releaseKeys(EmuWindow* window);
+    void handleCommand(EmuWindow* window, EmuCommand cmd);
+    void activateWindow(EmuWindow* window);
+    void dropFile(EmuWindow* window, const std::string& fileName);
+    void raiseActiveWindow();
+
+    // Machines.
+    void runPlatform(const std::string& objName);
+    void switchPlatform(const std::string& objName);
+    void checkPlatformsLoaded();
+    void processCmdLine();
+    const std::vector<Platform*>& getPlatforms() const { return platforms; }
+    Platform* getActivePlatform() const { return activePlatform; }
+
+    EmuConfig* getConfig() const { return config; }
+    SoundMixer* getSoundMixer() const { return soundMixer; }
+    WavReader* getWavReader() const { return wavReader; }
+    int getSampleRate() const { return sampleRate; }
+    bool getVsync() const { return vsync; }
+    int getMaxFps() const { return maxFps; }
+
+    bool isDebug8080MnemoUpperCase() const { return debug8080MnemoUpperCase; }
+    bool isDebugZ80MnemoUpperCase() const { return debugZ80MnemoUpperCase; }
+    bool isDebugForceZ80Mnemonics() const { return debugForceZ80Mnemonics; }
+    bool isDebugSwapF5F9() const { return debugSwapF5F9; }
+
+private:
+    Platform* findPlatformByWindow(EmuWindow* window) const;
+    void deletePlatform(Platform* platform);
+
+    // Master time (all in master-clock ticks).
+    int64_t frequency = 0;
+    uint64_t curClock = 0;
+    uint64_t overshoot = 0;
+
+    std::vector<IActive*> activeDevices;
+    std::vector<EmuObject*> objects;
+    std::vector<Platform*> platforms;
+
+    Cpu* debugRequest = nullptr;
+    bool paused = false;
+    int speedFactor = 1;
+    int maxFps = 100;
+    uint64_t curHostTime = 0;
+    uint64_t prevHostTime = 0;
+
+    EmuConfig* config = nullptr;
+    SoundMixer* soundMixer = nullptr;
+    WavReader* wavReader = nullptr;
+    Platform* activePlatform = nullptr;
+    bool vsync = true;
+    int sampleRate = 48000;
+    int argc = 0;
+    char** argv = nullptr;
+    bool platformFromCmdLine = false;
+    bool debug8080MnemoUpperCase = true;
+    bool debugZ80MnemoUpperCase = false;
+    bool debugForceZ80Mnemonics = false;
+    bool debugSwapF5F9 = true;
+};
+
+extern Emulation* theEmulation;

@@ -1,0 +1,7 @@
+#include "cpu/CpuClasses.h"
+
+#include "core/ObjectFactory.h"
+
+void registerCpuClasses(ObjectFactory& factory)
+{
+}

@@ -1,0 +1,7 @@
+#include "devices/DeviceClasses.h"
+
+#include "core/ObjectFactory.h"
+
+void registerDeviceClasses(ObjectFactory& factory)
+{
+}

@@ -1,0 +1,7 @@
+#include "host/HostClasses.h"
+
+#include "core/ObjectFactory.h"
+
+void registerHostClasses(ObjectFactory& factory)
+{
+}

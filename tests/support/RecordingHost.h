@@ -1,0 +1,24 @@
+#pragma once
+// The front-end half of the host contract for tests: every call is recorded,
+// and the answers of dialogs come from a script the test sets up.
+#include <deque>
+#include <string>
+#include <vector>
+
+struct RecordingHost {
+    std::vector<std::string> logPieces;       // every palWriteLog piece, in order
+    std::vector<std::string> errors;          // every palShowError text
+    std::vector<std::string> calls;           // a line per front-end call, e.g. "palAddConfigTab 1 RK-86"
+    std::deque<std::string> fileDialogAnswers; // answers of palFileDialog, front first; "" when empty
+    std::deque<bool> chooserAnswers;           // answers of palChoosePlatform
+    int chooserIndex = 0;                      // the index the chooser answers with
+    bool chooserNewWindow = false;
+    std::vector<std::string> configSymbols{"SDL"};
+
+    // The log joined into one text.
+    std::string log() const;
+    void clear();
+};
+
+// The single recorder the contract functions write to.
+RecordingHost& recordingHost();
