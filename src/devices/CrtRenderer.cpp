@@ -1,0 +1,48 @@
+#include "devices/CrtRenderer.h"
+
+#include <utility>
+
+#include "core/PropertyParsers.h"
+
+CrtRenderer::~CrtRenderer()
+{
+    delete[] pixels;
+    delete[] prevPixels;
+}
+
+bool CrtRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "secondaryRenderer") {
+        secondaryRenderer = findObjectAs<CrtRenderer>(values[0]);
+        return true;
+    }
+    return false;
+}
+
+CrtFrame CrtRenderer::getFrame()
+{
+    CrtFrame frame;
+    if (!isActive())
+        return frame;
+    frame.width = width;
+    frame.height = height;
+    frame.pixels = pixels;
+    frame.aspectRatio = aspectRatio;
+    frame.prevWidth = prevWidth;
+    frame.prevHeight = prevHeight;
+    frame.prevPixels = prevPixels;
+    frame.prevAspectRatio = prevAspectRatio;
+    frame.frameNo = frameNo;
+    return frame;
+}
+
+void CrtRenderer::swapBuffers()
+{
+    std::swap(pixels, prevPixels);
+    std::swap(width, prevWidth);
+    std::swap(height, prevHeight);
+    std::swap(bufSize, prevBufSize);
+    ++frameNo;
+}
