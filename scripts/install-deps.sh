@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs from Debian the packages the build needs, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ libsdl2-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth)
+packages=(cmake ninja-build g++ libsdl2-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth console-setup-linux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
