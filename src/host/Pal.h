@@ -46,6 +46,7 @@ int palReadFilePart(const std::string& name, int offset, int size, uint8_t* buff
 const std::string& palGetProgramDir();
 
 // Front-end services.
+std::string palVersionText();                    // "4.0.351" or "4.0.351/lite", for window titles
 std::string palFileDialog(const std::string& title, const std::string& filter, bool save, PalWindow* window);
 void palListDir(const std::string& dir, std::list<DirEntry*>& out);
 void palWriteLog(const std::string& text);

@@ -42,6 +42,11 @@ void palQuit()
 
 void palProcessDialogEvents() {}
 
+std::string palVersionText()
+{
+    return "4.0.351";
+}
+
 std::string palFileDialog(const std::string& title, const std::string& filter, bool save, PalWindow*)
 {
     record("palFileDialog " + title + " " + filter + (save ? " save" : " open"));
