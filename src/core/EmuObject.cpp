@@ -1,5 +1,7 @@
 #include "core/EmuObject.h"
 
+#include <cstdint>
+
 #include "core/Emulation.h"
 
 EmuObject::EmuObject()
@@ -21,7 +23,11 @@ void EmuObject::setFrequency(int64_t hz)
     if (hz <= 0 || !theEmulation)
         return;
     int64_t divider = theEmulation->getFrequency() / hz;
-    clockDivider = divider < 1 ? 1 : static_cast<int>(divider);
+    if (divider < 1)
+        divider = 1;
+    if (divider > INT32_MAX)
+        divider = INT32_MAX;
+    clockDivider = static_cast<int>(divider);
 }
 
 bool EmuObject::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -31,6 +37,7 @@ bool EmuObject::setProperty(const std::string& propertyName, const PropertyValue
         return true;
     }
     if (propertyName == "frequency") {
+        // No divider exists for a frequency of 0 or below: refused, divider kept.
         if (!values[0].isInt() || values[0].asInt() <= 0)
             return false;
         setFrequency(values[0].asInt());

@@ -4,6 +4,9 @@ bool EmuObjectGroup::setProperty(const std::string& propertyName, const Property
 {
     if (EmuObject::setProperty(propertyName, values))
         return true;
+    // A refused "frequency" concerns the group itself and goes to no member.
+    if (propertyName == "name" || propertyName == "frequency")
+        return false;
     if (propertyName == "addItem") {
         // A name that finds nothing is refused, so the reader reports it.
         EmuObject* item = findEmuObject(values[0].asString());
@@ -23,8 +26,9 @@ bool EmuObjectGroup::setProperty(const std::string& propertyName, const Property
 
 std::string EmuObjectGroup::getPropertyValue(const std::string& propertyName)
 {
+    // "name" is the group's own, even while it is still empty.
     std::string value = EmuObject::getPropertyValue(propertyName);
-    if (!value.empty())
+    if (!value.empty() || propertyName == "name")
         return value;
     return items.empty() ? std::string() : items.front()->getPropertyValue(propertyName);
 }

@@ -84,16 +84,19 @@ void Emulation::setFrequency(int64_t hz)
 
 void Emulation::runTicks(uint64_t ticks)
 {
+    // After a normal run curClock - overshoot is that run's target, so the
+    // targets of consecutive runs advance by exactly the ticks asked for.
     uint64_t target = curClock - overshoot + ticks;
     while (curClock < target) {
         if (debugRequest)
             break;
         // The pick: the unpaused device with the strictly smallest clock, so the
-        // earliest registered wins a tie and a parked clock is never taken.
+        // earliest registered wins a tie and a parked clock is never taken. The
+        // array is re-read every pass: a step may register or delete devices.
         IActive* picked = nullptr;
         uint64_t earliest = IActive::parkedClock;
         IActive* const* devices = activeDevices.data();
-        size_t count = activeDevices.size();
+        const size_t count = activeDevices.size();
         for (size_t i = 0; i < count; ++i) {
             IActive* device = devices[i];
             if (!device->paused && device->clock < earliest) {
@@ -109,6 +112,8 @@ void Emulation::runTicks(uint64_t ticks)
         picked->runStep();
     }
     if (debugRequest) {
+        // The stop is wanted at this instruction: whatever the last step ran
+        // past the target is dropped, not owed to the next run.
         overshoot = 0;
         for (Platform* platform : platforms) {
             if (platform->getCpu() == debugRequest) {
@@ -134,15 +139,18 @@ void Emulation::setSpeedFactor(int factor)
 
 void Emulation::runFrame()
 {
-    uint64_t counterFrequency = palCounterFrequency();
-    if (prevHostTime == 0)
+    const uint64_t counterFrequency = palCounterFrequency();
+    if (!hostTimeStarted) {
+        // The first frame counts a sixtieth of a second (plus its own drawing).
         prevHostTime = palCounter() - counterFrequency / 60;
+        hostTimeStarted = true;
+    }
 
     for (Platform* platform : platforms)
         platform->draw();
 
-    if (maxFps != 0) {
-        int64_t wait = static_cast<int64_t>(prevHostTime + counterFrequency / maxFps - palCounter());
+    if (maxFps > 0) {
+        int64_t wait = static_cast<int64_t>(prevHostTime + counterFrequency / static_cast<uint64_t>(maxFps) - palCounter());
         if (wait > 0)
             palSleep(static_cast<uint64_t>(wait));
     }
@@ -152,10 +160,15 @@ void Emulation::runFrame()
     uint64_t elapsed = curHostTime - prevHostTime;
     if (elapsed > counterFrequency / 10)
         elapsed = counterFrequency / 10;
+    // Taken while paused too, so that no burst of ticks follows a pause.
     prevHostTime = curHostTime;
 
-    if (!paused && counterFrequency != 0)
-        runTicks(static_cast<uint64_t>(frequency) * static_cast<uint64_t>(speedFactor) * elapsed / counterFrequency);
+    if (paused || counterFrequency == 0 || frequency <= 0 || speedFactor <= 0)
+        return;
+    // The products first and one division last; 128 bits so that a high master
+    // frequency times a tenth of a second of a 1 GHz counter cannot wrap.
+    unsigned __int128 product = static_cast<unsigned __int128>(frequency) * static_cast<uint64_t>(speedFactor) * elapsed;
+    runTicks(static_cast<uint64_t>(product / counterFrequency));
 }
 
 // --- Properties, commands and machines ---------------------------------------

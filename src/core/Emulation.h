@@ -30,6 +30,7 @@ public:
     EmuObject* findObject(const std::string& objectName) const;
     void registerActiveDevice(IActive* device);
     void unregisterActiveDevice(IActive* device);
+    const std::vector<IActive*>& getActiveDevices() const { return activeDevices; }
     void addChild(EmuObject* child) override;
 
     // Time.
@@ -99,6 +100,7 @@ private:
     int maxFps = 100;
     uint64_t curHostTime = 0;
     uint64_t prevHostTime = 0;
+    bool hostTimeStarted = false; // a counter may read 0, so prevHostTime alone cannot tell
 
     EmuConfig* config = nullptr;
     SoundMixer* soundMixer = nullptr;
