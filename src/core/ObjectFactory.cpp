@@ -33,3 +33,11 @@ EmuObject* ObjectFactory::create(const std::string& className, const PropertyVal
     auto it = creators.find(className);
     return it == creators.end() ? nullptr : it->second(params);
 }
+
+std::vector<std::string> ObjectFactory::classNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& entry : creators)
+        names.push_back(entry.first);
+    return names;
+}

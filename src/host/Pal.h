@@ -44,6 +44,7 @@ std::string palMakeFullPath(const std::string& name);
 uint8_t* palReadFile(const std::string& name, int& size, bool useProgramDir = true);
 int palReadFilePart(const std::string& name, int offset, int size, uint8_t* buffer, bool useProgramDir = true);
 const std::string& palGetProgramDir();
+void palSetProgramDir(const std::string& dir); // palSdlInit sets it; tests set their own
 
 // Front-end services.
 std::string palVersionText();                    // "4.0.351" or "4.0.351/lite", for window titles

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/ConfigReader.h"
+#include "core/EmuObjectGroup.h"
+#include "core/ObjectFactory.h"
+#include "support/TestEmulation.h"
+
+namespace {
+
+template <class T>
+bool isA(EmuObject* object)
+{
+    return dynamic_cast<T*>(object) != nullptr;
+}
+
+// Every class name the factory knows, with parameters it accepts and the class
+// it must create. Add one row per registered name.
+struct FactoryRow {
+    const char* className;
+    std::vector<std::string> params;
+    bool (*createsExpectedClass)(EmuObject*);
+};
+
+const FactoryRow factoryTable[] = {
+    {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
+};
+
+TEST(ObjectFactory, EveryNameCreatesItsClass)
+{
+    TestEmulation emulation;
+    for (const FactoryRow& row : factoryTable) {
+        PropertyValueList params;
+        for (const std::string& param : row.params)
+            params.addValue(param);
+        EmuObject* object = createObject(row.className, "made", params);
+        ASSERT_NE(object, nullptr) << row.className;
+        EXPECT_TRUE(row.createsExpectedClass(object)) << row.className;
+        EXPECT_EQ(object->getName(), "made");
+        delete object;
+    }
+}
+
+TEST(ObjectFactory, EveryRegisteredNameHasARow)
+{
+    std::set<std::string> rows;
+    for (const FactoryRow& row : factoryTable)
+        rows.insert(row.className);
+    for (const std::string& name : ObjectFactory::instance().classNames())
+        EXPECT_TRUE(rows.count(name)) << "no row in factoryTable for " << name;
+    EXPECT_EQ(rows.size(), std::size(factoryTable)) << "a name is listed twice";
+}
+
+TEST(ObjectFactory, UnknownNamesCreateNothing)
+{
+    TestEmulation emulation;
+    PropertyValueList params;
+    for (const char* name : {"emuObjectGroup", "EMUOBJECTGROUP", "EmuObjectGroup ", "", "NoSuchClass"}) {
+        EXPECT_FALSE(ObjectFactory::instance().isRegistered(name)) << name;
+        EXPECT_EQ(createObject(name, "x", params), nullptr) << name;
+    }
+}
+
+} // namespace
