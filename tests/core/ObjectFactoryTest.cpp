@@ -7,6 +7,7 @@
 #include "core/ConfigReader.h"
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
+#include "host/EmuWindow.h"
 #include "support/TestEmulation.h"
 
 namespace {
@@ -27,6 +28,7 @@ struct FactoryRow {
 
 const FactoryRow factoryTable[] = {
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
+    {"EmuWindow", {}, isA<EmuWindow>},
 };
 
 TEST(ObjectFactory, EveryNameCreatesItsClass)
