@@ -7,6 +7,7 @@
 #include "core/ConfigReader.h"
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
+#include "devices/Ppi8255.h"
 #include "host/EmuWindow.h"
 #include "support/TestEmulation.h"
 
@@ -29,6 +30,7 @@ struct FactoryRow {
 const FactoryRow factoryTable[] = {
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},
+    {"Ppi8255", {}, isA<Ppi8255>},
 };
 
 TEST(ObjectFactory, EveryNameCreatesItsClass)

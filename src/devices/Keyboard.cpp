@@ -1,0 +1,7 @@
+#include "devices/Keyboard.h"
+
+void Keyboard::reset()
+{
+    if (releaseKeysOnReset)
+        clearKeys();
+}
