@@ -1,0 +1,174 @@
+#include "cpu/Cpu.h"
+
+#include <algorithm>
+
+#include "core/Emulation.h"
+#include "core/PropertyParsers.h"
+#include "cpu/CpuHook.h"
+#include "cpu/CpuWaits.h"
+#if __has_include("core/PlatformCore.h")
+#include "core/PlatformCore.h"
+#define KADMI_HAVE_PLATFORM_CORE 1
+#endif
+
+Cpu::~Cpu()
+{
+    // Hooks of the configuration belong to the machine and are only detached;
+    // nameless ones (the debugger's breakpoints) were made for this processor
+    // and go with it. A hook attached twice is handled once.
+    std::vector<CpuHook*> attached = hooks;
+    hooks.clear();
+    std::vector<CpuHook*> done;
+    for (CpuHook* hook : attached) {
+        if (std::find(done.begin(), done.end(), hook) != done.end())
+            continue;
+        done.push_back(hook);
+        hook->setCpu(nullptr);
+        if (hook->nameRef().empty())
+            delete hook;
+    }
+}
+
+void Cpu::addHook(CpuHook* hook)
+{
+    hooks.push_back(hook);
+    hook->setCpu(this);
+}
+
+void Cpu::removeHook(CpuHook* hook)
+{
+    std::erase(hooks, hook);
+}
+
+void Cpu::setAddrSpace(AddressableDevice* device)
+{
+    addrSpace = device;
+}
+
+void Cpu::setIoAddrSpace(AddressableDevice* device)
+{
+    ioAddrSpace = device;
+}
+
+void Cpu::setCpuCycleWaits(CpuCycleWaits* waits)
+{
+    cpuCycleWaits = waits;
+}
+
+bool Cpu::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "addrSpace") {
+        AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
+        if (!device)
+            return false;
+        setAddrSpace(device);
+        return true;
+    }
+    if (propertyName == "ioAddrSpace") {
+        AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
+        if (!device)
+            return false;
+        setIoAddrSpace(device);
+        return true;
+    }
+    if (propertyName == "core") {
+#ifdef KADMI_HAVE_PLATFORM_CORE
+        PlatformCore* found = findObjectAs<PlatformCore>(values[0]);
+        if (!found)
+            return false;
+        setCore(found);
+        return true;
+#else
+        return false;
+#endif
+    }
+    if (propertyName == "addHook") {
+        CpuHook* hook = findObjectAs<CpuHook>(values[0]);
+        if (!hook)
+            return false;
+        addHook(hook);
+        return true;
+    }
+    if (propertyName == "startAddr") {
+        if (!values[0].isInt())
+            return false;
+        startAddr = static_cast<int>(values[0].asInt());
+        return true;
+    }
+    if (propertyName == "debugOnHalt")
+        return parseYesNo(values[0], debugOnHalt);
+    if (propertyName == "debugOnIllegalCmd")
+        return parseYesNo(values[0], debugOnIllegalCmd);
+    if (propertyName == "cpuWaits") {
+        CpuWaits* waits = findObjectAs<CpuWaits>(values[0]);
+        if (!waits)
+            return false;
+        setCpuWaits(waits);
+        return true;
+    }
+    if (propertyName == "cpuCycleWaits") {
+        CpuCycleWaits* waits = findObjectAs<CpuCycleWaits>(values[0]);
+        if (!waits)
+            return false;
+        setCpuCycleWaits(waits);
+        return true;
+    }
+    return false;
+}
+
+std::string Cpu::getPropertyValue(const std::string& propertyName)
+{
+    if (propertyName == "debugOnHalt")
+        return yesNo(debugOnHalt);
+    if (propertyName == "debugOnIllegalCmd")
+        return yesNo(debugOnIllegalCmd);
+    return EmuObject::getPropertyValue(propertyName);
+}
+
+uint8_t Cpu::memReadWaited(int addr)
+{
+    int tag = 0;
+    uint8_t value = addrSpace ? readByteTagged(addrSpace, addr, &tag) : noBusValue;
+    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * cpuCycleWaits->accessWaits(tag));
+    return value;
+}
+
+void Cpu::memWriteWaited(int addr, uint8_t value)
+{
+    int tag = 0;
+    if (addrSpace)
+        writeByteTagged(addrSpace, addr, value, &tag);
+    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * cpuCycleWaits->accessWaits(tag));
+}
+
+uint8_t Cpu::ioRead(int port)
+{
+    if (ioAddrSpace)
+        return ioAddrSpace->readByte(port);
+    if (!addrSpace)
+        return noBusValue;
+    return addrSpace->readByte((port & 0xFF) * 257);
+}
+
+void Cpu::ioWrite(int port, uint8_t value)
+{
+    if (ioAddrSpace)
+        ioAddrSpace->writeByte(port, value);
+    else if (addrSpace)
+        addrSpace->writeByte((port & 0xFF) * 257, value);
+}
+
+void Cpu::requestDebugger()
+{
+    theEmulation->setDebugRequest(this);
+}
+
+void Cpu::notifyInte(bool on)
+{
+#ifdef KADMI_HAVE_PLATFORM_CORE
+    if (core)
+        core->inte(on);
+#endif
+}

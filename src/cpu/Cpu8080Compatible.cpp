@@ -1,0 +1,55 @@
+#include "cpu/Cpu8080Compatible.h"
+
+#include <algorithm>
+
+#include "cpu/CpuHook.h"
+
+Cpu8080Compatible::Cpu8080Compatible() : hookLists(new std::vector<CpuHook*>*[addressCount]())
+{
+}
+
+Cpu8080Compatible::~Cpu8080Compatible()
+{
+    for (int addr = 0; addr < addressCount; ++addr)
+        delete hookLists[addr];
+}
+
+void Cpu8080Compatible::addClock(int ticks)
+{
+    clock += static_cast<uint64_t>(static_cast<int64_t>(ticks));
+}
+
+void Cpu8080Compatible::addHook(CpuHook* hook)
+{
+    Cpu::addHook(hook);
+    std::vector<CpuHook*>*& list = hookLists[hook->getAddr()];
+    if (!list)
+        list = new std::vector<CpuHook*>;
+    list->push_back(hook);
+}
+
+void Cpu8080Compatible::removeHook(CpuHook* hook)
+{
+    Cpu::removeHook(hook);
+    std::vector<CpuHook*>*& list = hookLists[hook->getAddr()];
+    if (!list)
+        return;
+    std::erase(*list, hook);
+    if (list->empty()) {
+        delete list;
+        list = nullptr;
+    }
+}
+
+bool Cpu8080Compatible::runHookList(uint16_t pc)
+{
+    // By index and with the list fetched anew each time: a hook may remove
+    // itself (or another) from inside trigger, which may release the list.
+    for (size_t i = 0;; ++i) {
+        const std::vector<CpuHook*>* list = hookLists[pc];
+        if (!list || i >= list->size())
+            return false;
+        if ((*list)[i]->trigger())
+            return true;
+    }
+}

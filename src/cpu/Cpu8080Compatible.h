@@ -1,0 +1,70 @@
+#pragma once
+// What the 8080 and the Z80 both offer, so that machines, tape hooks, file
+// loaders and the debugger drive either without knowing which: the register
+// pairs, interrupt requests, a clockless return, the stack-access signal and
+// the hooks, found per address in a table indexed by PC.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cpu/Cpu.h"
+
+class Cpu8080Compatible : public Cpu {
+public:
+    static constexpr int addressCount = 0x10000;
+
+    Cpu8080Compatible();
+    ~Cpu8080Compatible() override;
+
+    void addClock(int ticks) override;
+    void addHook(CpuHook* hook) override;
+    void removeHook(CpuHook* hook) override;
+
+    // Requests a maskable interrupt that restarts at rstNumber * 8 (Z80 mode 2:
+    // through the vector table). Answers the master-clock ticks its acceptance
+    // cost, 0 when interrupts are disabled and the request is refused.
+    virtual int interrupt(int rstNumber) = 0;
+    // Pops PC as RET does, without clocks: hooks return from the routine they
+    // replace with it.
+    virtual void ret() = 0;
+
+    virtual uint16_t getPC() = 0;
+    virtual uint16_t getBC() = 0;
+    virtual uint16_t getDE() = 0;
+    virtual uint16_t getHL() = 0;
+    virtual uint16_t getSP() = 0;
+    // A in the high byte, the flag register in the low byte.
+    virtual uint16_t getAF() = 0;
+    virtual void setBC(uint16_t value) = 0;
+    virtual void setDE(uint16_t value) = 0;
+    virtual void setHL(uint16_t value) = 0;
+    virtual void setSP(uint16_t value) = 0;
+    virtual void setPC(uint16_t value) = 0;
+    virtual void setAF(uint16_t value) = 0;
+    // Sets the interrupt-enable state directly; the core is not told.
+    virtual void setInte(bool on) = 0;
+    virtual bool getInte() = 0;
+    // Whether the memory access in progress is a stack access: decoders that
+    // map the stack apart call it from inside readByte and writeByte.
+    virtual bool isStackAccess() = 0;
+
+    // The hooks attached at one address, in the order of attachment; null
+    // when it has none.
+    const std::vector<CpuHook*>* getHooksAt(uint16_t addr) const { return hookLists[addr]; }
+
+protected:
+    // Step 1 of every step: the hooks at pc in order until one takes the step.
+    // An address without hooks costs one null test.
+    bool runHooks(uint16_t pc)
+    {
+        if (!hookLists[pc])
+            return false;
+        return runHookList(pc);
+    }
+
+private:
+    bool runHookList(uint16_t pc);
+
+    // One entry per address, null or the list of hooks there.
+    std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;
+};

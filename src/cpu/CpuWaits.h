@@ -1,0 +1,13 @@
+#pragma once
+// A machine's per-instruction wait-state model: after each instruction the
+// processor asks it for the extra clocks that the machine's bus arbitration
+// (video refresh, slow memory) cost that instruction.
+#include "core/EmuObject.h"
+
+class CpuWaits : public EmuObject {
+public:
+    // tag: the access tag of the opcode fetch; opcode: the opcode byte (for the
+    // Z80 the following byte times 256 is added); clocks: the instruction's own
+    // clock count. Answers extra processor clocks.
+    virtual int instructionWaits(int tag, int opcode, int clocks) = 0;
+};
