@@ -14,4 +14,5 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 ctest --test-dir build -j "$jobs" --output-on-failure || status=1
 ctest --test-dir build-asan -j "$jobs" --output-on-failure -LE slow || status=1
+bash scripts/fuzz.sh 60 || status=1
 exit $status

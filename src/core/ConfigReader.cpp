@@ -17,7 +17,6 @@ namespace {
 constexpr std::string_view nameDelimiters = " \t.=";
 constexpr std::string_view blankDelimiters = " \t";
 constexpr std::string_view valueDelimiters = ",\"";
-constexpr std::string_view quoteDelimiter = "\"";
 
 constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
@@ -303,10 +302,11 @@ void ConfigReader::processInclude(std::string_view rest)
         report("warning: invalid include syntax, ignoring");
         return;
     }
-    if (static_cast<int>(includeStack.size()) >= maxIncludeDepth) {
+    if (static_cast<int>(includeStack.size()) >= maxIncludeDepth || includedFiles >= maxIncludedFiles) {
         report("error: include nesting too deep");
         return;
     }
+    ++includedFiles;
     includeStack.push_back(std::move(current));
     openFile(names[0].asString());
 }

@@ -36,8 +36,11 @@ public:
                           PropertyValueList& values);
     void processConfigFile(ParentObject* owner);
 
-    // A file including itself, directly or through others, stops at this depth.
+    // A file including itself, directly or through others, stops at this depth;
+    // one that includes itself more than once per level would still open 2^16
+    // files, so a reading opens no more than maxIncludedFiles.
     static constexpr int maxIncludeDepth = 16;
+    static constexpr int maxIncludedFiles = 1024;
     // Bounds on variable expansion within one statement: variables that hold
     // several references to each other would otherwise grow a line without end.
     static constexpr int maxExpansionsPerLine = 1024;
@@ -79,6 +82,7 @@ private:
     bool hasInput = false;                 // false once every file is closed or after a fatal error
     SourceFile current;
     std::vector<SourceFile> includeStack;  // suspended including files, innermost last
+    int includedFiles = 0;
     std::map<std::string, std::string, std::less<>> variables;
     std::vector<bool> conditionStack;      // active state saved by each conditional met in active text
     int skipDepth = 0;                     // conditionals opened inside inactive text

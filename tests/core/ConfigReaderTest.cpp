@@ -118,8 +118,8 @@ protected:
 
     std::string log() const { return recordingHost().log(); }
 
+    ConfigFiles files; // first, so the emulation starts in the empty program directory
     TestEmulation emulation;
-    ConfigFiles files;
     Recorder* recorder = nullptr; // owned by the emulation's object list
     Owner* owner = nullptr;
 };
@@ -340,6 +340,14 @@ TEST_F(ConfigReaderTest, FileIncludingItselfStopsAtTheDepthBound)
     const size_t files = ConfigReader::maxIncludeDepth + 1;
     ASSERT_EQ(result.size(), 2 * files);
     EXPECT_EQ(log(), "File self.conf, line 2 : error: include nesting too deep\n");
+}
+
+TEST_F(ConfigReaderTest, FileIncludingItselfTwiceOpensABoundedNumberOfFiles)
+{
+    // Twice per level, the depth bound alone would open 2^17 files.
+    files.write("twice.conf", "o.p = 1\ninclude twice.conf\ninclude twice.conf\n");
+    Lines result = statements("twice.conf");
+    EXPECT_EQ(result.size(), static_cast<size_t>(ConfigReader::maxIncludedFiles + 1));
 }
 
 // --- Messages ------------------------------------------------------------------------

@@ -1,0 +1,12 @@
+# The configuration reader's fuzz target, built by clang when configured with
+# -DKADMI_FUZZ=ON (scripts/fuzz.sh does so, with the sanitizers, and runs it
+# for a bounded time). In such a build CTest also replays the seed corpus.
+if(KADMI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(kadmi_core PRIVATE -fsanitize=fuzzer-no-link)
+  add_executable(config_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/ConfigReaderFuzzer.cpp)
+  target_compile_options(config_reader_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_options(config_reader_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(config_reader_fuzzer PRIVATE kadmi_test_support)
+  add_test(NAME ConfigReaderFuzzSeeds
+    COMMAND config_reader_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/corpus)
+endif()
