@@ -1,7 +1,7 @@
 #pragma once
 // A replacement for the host entry points that the event loop calls, so that
 // tests can see exactly what the loop hands to the emulation. Null restores
-// the real entry points.
+// the real entry points. Either way no typed character is held afterwards.
 #include "core/EmuCommand.h"
 #include "host/HostKey.h"
 

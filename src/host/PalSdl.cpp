@@ -164,6 +164,7 @@ bool dispatchEvent(const SDL_Event& event)
 void palSetEventSink(const PalEventSink* newSink)
 {
     sink = newSink ? newSink : &realEntryPoints;
+    pendingChar = 0;
 }
 
 bool palSdlInit()
