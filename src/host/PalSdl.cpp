@@ -175,6 +175,12 @@ bool palSdlInit()
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK |
                  SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) != 0)
         return false;
+    // Without a base path relative names resolve against the working directory.
+    char* basePath = SDL_GetBasePath();
+    if (basePath) {
+        palSetProgramDir(basePath);
+        SDL_free(basePath);
+    }
     pendingChar = 0;
     return true;
 }
