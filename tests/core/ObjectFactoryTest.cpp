@@ -7,6 +7,7 @@
 #include "core/ConfigReader.h"
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
+#include "cpu/CpuZ80.h"
 #include "devices/Ppi8255.h"
 #include "host/EmuWindow.h"
 #include "support/TestEmulation.h"
@@ -28,6 +29,7 @@ struct FactoryRow {
 };
 
 const FactoryRow factoryTable[] = {
+    {"CpuZ80", {}, isA<CpuZ80>},
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},
     {"Ppi8255", {}, isA<Ppi8255>},
