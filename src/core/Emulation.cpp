@@ -5,6 +5,7 @@
 #include "core/IActive.h"
 #include "core/Platform.h"
 #include "host/Pal.h"
+#include "host/SoundMixer.h"
 
 Emulation* theEmulation = nullptr;
 
@@ -13,6 +14,10 @@ Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
     theEmulation = this;
     setName("emulation");
     addObject(this);
+
+    // Before anything that makes sound: every source joins it when built.
+    soundMixer = new SoundMixer;
+    soundMixer->setName("soundMixer");
 }
 
 Emulation::~Emulation()
@@ -21,6 +26,10 @@ Emulation::~Emulation()
         delete platform;
     platforms.clear();
     activePlatform = nullptr;
+
+    // Sources still alive after this see no mixer and leave none.
+    delete soundMixer;
+    soundMixer = nullptr;
 
     // The objects of the main file; a destructor may delete another object, so
     // each one is checked to be still alive before it is deleted.
@@ -80,6 +89,8 @@ void Emulation::setFrequency(int64_t hz)
     if (hz <= 0)
         return;
     frequency = hz;
+    if (soundMixer)
+        soundMixer->setFrequency(hz);
 }
 
 void Emulation::runTicks(uint64_t ticks)
@@ -135,6 +146,19 @@ void Emulation::runTicksIfNotPaused(uint64_t ticks)
 void Emulation::setSpeedFactor(int factor)
 {
     speedFactor = factor;
+    // The mixer's interval scales too, so the host still gets its sample rate.
+    if (soundMixer)
+        soundMixer->setFrequency(frequency * factor);
+}
+
+void Emulation::setSampleRate(int rate)
+{
+    // The host takes a new rate only before the audio device is open.
+    if (!palSetSampleRate(rate))
+        return;
+    sampleRate = rate;
+    if (soundMixer)
+        soundMixer->setFrequency(frequency);
 }
 
 void Emulation::runFrame()

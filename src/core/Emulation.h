@@ -66,6 +66,7 @@ public:
     void switchPlatform(const std::string& objName);
     void checkPlatformsLoaded();
     void processCmdLine();
+    void setSampleRate(int rate);
     const std::vector<Platform*>& getPlatforms() const { return platforms; }
     Platform* getActivePlatform() const { return activePlatform; }
 

@@ -37,6 +37,7 @@ bool palSetVsync(bool on);
 // Sound output (SDL half).
 bool palSetSampleRate(int rate);
 void palQueueSample(int16_t sample);
+void palCloseAudio();                            // SDL shut-down closes the device here
 
 // Files (SDL half): names that are not absolute are taken relative to the
 // program's directory where the caller asks for it.

@@ -1,18 +1,16 @@
-// Files of the SDL half of the host contract: configured names are made
-// absolute against the program's directory, and whole files or slices of them
-// are read in one call.
-#include <cstdio>
+// Names of configured files and whole-file reads. Relative names are taken from
+// the program's directory, so that the configuration, ROMs and fonts beside the
+// executable are found whatever the working directory.
+#include <SDL.h>
+
+#include <climits>
 
 #include "host/Pal.h"
+#include "host/PalFile.h"
 
 namespace {
-std::string programDir; // ends with a separator; empty until set
+std::string programDir; // ends with a separator; empty until the host has started
 } // namespace
-
-const std::string& palGetProgramDir()
-{
-    return programDir;
-}
 
 void palSetProgramDir(const std::string& dir)
 {
@@ -21,12 +19,17 @@ void palSetProgramDir(const std::string& dir)
         programDir += '/';
 }
 
+const std::string& palGetProgramDir()
+{
+    return programDir;
+}
+
 std::string palMakeFullPath(const std::string& name)
 {
     if (name.empty())
         return name;
-    // "/x", "\x" and "C:x" are absolute on one host or another.
-    if (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))
+    // A leading slash or backslash, or a drive letter and colon, is already absolute.
+    if (name[0] == '/' || name[0] == '\\' || (name.size() >= 2 && name[1] == ':'))
         return name;
     return programDir + name;
 }
@@ -34,32 +37,38 @@ std::string palMakeFullPath(const std::string& name)
 uint8_t* palReadFile(const std::string& name, int& size, bool useProgramDir)
 {
     std::string path = useProgramDir ? palMakeFullPath(name) : name;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    if (palIsDirectory(path))
         return nullptr;
-    long length = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0)
-        length = std::ftell(file);
-    if (length < 0 || length > 0x7FFFFFFF || std::fseek(file, 0, SEEK_SET) != 0) {
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (!stream)
+        return nullptr;
+    Sint64 length = SDL_RWsize(stream);
+    // A length the int size cannot carry is refused like an unreadable one.
+    if (length < 0 || length > INT_MAX) {
         size = 0;
-        std::fclose(file);
+        SDL_RWclose(stream);
         return nullptr;
     }
-    uint8_t* buffer = new uint8_t[length];
-    size = static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(length), file));
-    std::fclose(file);
+    uint8_t* buffer = new uint8_t[static_cast<size_t>(length)];
+    size_t got = length > 0 ? SDL_RWread(stream, buffer, 1, static_cast<size_t>(length)) : 0;
+    SDL_RWclose(stream);
+    size = static_cast<int>(got);
     return buffer;
 }
 
 int palReadFilePart(const std::string& name, int offset, int size, uint8_t* buffer, bool useProgramDir)
 {
-    std::string path = useProgramDir ? palMakeFullPath(name) : name;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    if (size <= 0 || offset < 0)
         return 0;
-    int count = 0;
-    if (offset >= 0 && size > 0 && std::fseek(file, offset, SEEK_SET) == 0)
-        count = static_cast<int>(std::fread(buffer, 1, static_cast<size_t>(size), file));
-    std::fclose(file);
-    return count;
+    std::string path = useProgramDir ? palMakeFullPath(name) : name;
+    if (palIsDirectory(path))
+        return 0;
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (!stream)
+        return 0;
+    size_t got = 0;
+    if (SDL_RWseek(stream, offset, RW_SEEK_SET) >= 0)
+        got = SDL_RWread(stream, buffer, 1, static_cast<size_t>(size));
+    SDL_RWclose(stream);
+    return static_cast<int>(got);
 }

@@ -1,0 +1,30 @@
+#include "host/GeneralSoundSource.h"
+
+#include "core/Emulation.h"
+
+void GeneralSoundSource::accountToNow()
+{
+    uint64_t now = theEmulation->getCurClock();
+    if (value != 0)
+        highTicks += static_cast<int64_t>(now - lastChangeTime);
+    lastChangeTime = now;
+}
+
+void GeneralSoundSource::setValue(int level)
+{
+    accountToNow();
+    value = level;
+}
+
+int GeneralSoundSource::sampleValue()
+{
+    accountToNow();
+    uint64_t now = theEmulation->getCurClock();
+    uint64_t interval = now - lastSampleTime;
+    int level = interval == 0 ? 0 : static_cast<int>(highTicks * fullLevel / static_cast<int64_t>(interval));
+    // The averaging restarts at every sample, muted or not, so unmuting shows
+    // no stale level.
+    lastSampleTime = now;
+    highTicks = 0;
+    return muted ? 0 : level;
+}

@@ -1,0 +1,129 @@
+#include "host/PalFile.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// The C library opens "rw" read-only, so it is spelt "r+" here; every mode is
+// binary, so no byte of an image is ever translated.
+std::string binaryMode(const std::string& mode)
+{
+    if (mode == "rw" || mode == "r+")
+        return "r+b";
+    if (mode.find('b') != std::string::npos)
+        return mode;
+    return mode + "b";
+}
+
+} // namespace
+
+bool palIsDirectory(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(name, error);
+}
+
+PalFile::~PalFile()
+{
+    close();
+}
+
+PalFile::PalFile(PalFile&& other) noexcept : stream(std::exchange(other.stream, nullptr)) {}
+
+PalFile& PalFile::operator=(PalFile&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        stream = std::exchange(other.stream, nullptr);
+    }
+    return *this;
+}
+
+bool PalFile::open(const std::string& name, const std::string& mode)
+{
+    close();
+    // The C library opens a directory for reading as if it were an endless file.
+    if (palIsDirectory(name))
+        return false;
+    stream = SDL_RWFromFile(name.c_str(), binaryMode(mode).c_str());
+    return stream != nullptr;
+}
+
+void PalFile::close()
+{
+    if (stream) {
+        SDL_RWclose(stream);
+        stream = nullptr;
+    }
+}
+
+uint8_t PalFile::read8()
+{
+    uint8_t value = 0;
+    if (stream)
+        SDL_RWread(stream, &value, 1, 1);
+    return value;
+}
+
+uint16_t PalFile::read16()
+{
+    uint16_t low = read8();
+    uint16_t high = read8();
+    return static_cast<uint16_t>(low | (high << 8));
+}
+
+uint32_t PalFile::read32()
+{
+    uint32_t low = read16();
+    uint32_t high = read16();
+    return low | (high << 16);
+}
+
+void PalFile::write8(uint8_t value)
+{
+    if (stream)
+        SDL_RWwrite(stream, &value, 1, 1);
+}
+
+void PalFile::write16(uint16_t value)
+{
+    write8(static_cast<uint8_t>(value));
+    write8(static_cast<uint8_t>(value >> 8));
+}
+
+void PalFile::write32(uint32_t value)
+{
+    write16(static_cast<uint16_t>(value));
+    write16(static_cast<uint16_t>(value >> 16));
+}
+
+int64_t PalFile::getSize()
+{
+    return stream ? SDL_RWsize(stream) : 0;
+}
+
+void PalFile::seek(int pos)
+{
+    if (stream)
+        SDL_RWseek(stream, pos, RW_SEEK_SET);
+}
+
+void PalFile::skip(int delta)
+{
+    if (stream)
+        SDL_RWseek(stream, delta, RW_SEEK_CUR);
+}
+
+int64_t PalFile::getPos()
+{
+    return stream ? SDL_RWtell(stream) : 0;
+}
+
+bool PalFile::isEof()
+{
+    return !stream || getPos() == getSize();
+}

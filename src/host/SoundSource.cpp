@@ -1,0 +1,37 @@
+#include "host/SoundSource.h"
+
+#include "core/Emulation.h"
+#include "core/PropertyParsers.h"
+#include "host/SoundMixer.h"
+
+SoundSource::SoundSource()
+{
+    if (theEmulation && theEmulation->getSoundMixer())
+        theEmulation->getSoundMixer()->addSource(this);
+}
+
+SoundSource::~SoundSource()
+{
+    // The mixer goes before the main file's own objects at shut-down.
+    if (theEmulation && theEmulation->getSoundMixer())
+        theEmulation->getSoundMixer()->removeSource(this);
+}
+
+bool SoundSource::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "muted")
+        return parseYesNo(values[0], muted);
+    return false;
+}
+
+std::string SoundSource::getPropertyValue(const std::string& propertyName)
+{
+    std::string value = EmuObject::getPropertyValue(propertyName);
+    if (!value.empty())
+        return value;
+    if (propertyName == "muted")
+        return yesNo(muted);
+    return std::string();
+}
