@@ -10,6 +10,7 @@
 #include "cpu/CpuZ80.h"
 #include "devices/Ppi8255.h"
 #include "host/EmuWindow.h"
+#include "host/GeneralSoundSource.h"
 #include "support/TestEmulation.h"
 
 namespace {
@@ -32,6 +33,7 @@ const FactoryRow factoryTable[] = {
     {"CpuZ80", {}, isA<CpuZ80>},
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},
+    {"GeneralSoundSource", {}, isA<GeneralSoundSource>},
     {"Ppi8255", {}, isA<Ppi8255>},
 };
 
