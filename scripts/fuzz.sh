@@ -15,6 +15,8 @@ if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux
 fi
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang is not available, configuration reader not fuzzed"
+  # Continuous integration must fuzz; a developer without clang may go on.
+  [ -n "${CI:-}" ] && exit 1
   exit 0
 fi
 

@@ -123,6 +123,8 @@ void ConfigReader::openFile(const std::string& name)
     uint8_t* data = palReadFile(name, size, true);
     if (!data)
         return;
+    // Editors on Windows put a UTF-8 byte-order mark in front; it is not part of
+    // the first line. A file of the mark alone is empty, not a broken statement.
     size_t skip = 0;
     if (size >= static_cast<int>(sizeof byteOrderMark) && data[0] == byteOrderMark[0] && data[1] == byteOrderMark[1] &&
         data[2] == byteOrderMark[2])
