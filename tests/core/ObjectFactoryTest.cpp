@@ -8,6 +8,7 @@
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
 #include "cpu/CpuZ80.h"
+#include "devices/Dma8257.h"
 #include "devices/Ppi8255.h"
 #include "host/EmuWindow.h"
 #include "host/GeneralSoundSource.h"
@@ -34,6 +35,7 @@ const FactoryRow factoryTable[] = {
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},
     {"GeneralSoundSource", {}, isA<GeneralSoundSource>},
+    {"Dma8257", {}, isA<Dma8257>},
     {"Ppi8255", {}, isA<Ppi8255>},
 };
 

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include "core/PropertyValueList.h"
+#include "devices/Dma8257.h"
+#include "support/TestEmulation.h"
+#include "VideoTestDoubles.h"
+
+namespace {
+
+constexpr int64_t masterHz = 16000000;
+constexpr int64_t cpuHz = masterHz / 9; // divider 9, the RK-86's processor
+constexpr uint8_t modeCh2 = 0x04;
+constexpr uint8_t modeTcStop = 0x40;
+constexpr uint8_t modeAutoLoad = 0x80;
+
+class Dma8257Fixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        memory = new TestMemory;
+        memory->setName("mem");
+        cpu = new TestCpu(true);
+        cpu->setName("cpu");
+        cpu->setFrequency(cpuHz);
+        dma = new Dma8257;
+        dma->setFrequency(cpuHz);
+        ASSERT_TRUE(dma->setProperty("addrSpace", PropertyValueList("mem")));
+        ASSERT_TRUE(dma->setProperty("cpu", PropertyValueList("cpu")));
+        for (int i = 0; i < 0x100; ++i) {
+            memory->bytes[0x4000 + i] = static_cast<uint8_t>(i);
+            memory->bytes[0x5000 + i] = static_cast<uint8_t>(0x80 + i);
+        }
+    }
+    // Channel 2 at 0x4000, 16 bytes, memory to device.
+    void programChannel2(uint8_t mode)
+    {
+        dma->writeByte(DMA_MODE_STATUS, mode);
+        dma->writeByte(DMA_CH2_ADDR, 0x00);
+        dma->writeByte(DMA_CH2_ADDR, 0x40);
+        dma->writeByte(DMA_CH2_COUNT, 0x0F);
+        dma->writeByte(DMA_CH2_COUNT, 0x40);
+    }
+    uint8_t request()
+    {
+        uint8_t data = 0;
+        lastAnswer = dma->dmaRequest(2, data, 0);
+        return data;
+    }
+
+    TestEmulation emulation{masterHz};
+    TestMemory* memory = nullptr;
+    TestCpu* cpu = nullptr;
+    Dma8257* dma = nullptr;
+    bool lastAnswer = false;
+};
+
+TEST_F(Dma8257Fixture, ChannelRegistersGoThroughTheFlipFlop)
+{
+    programChannel2(modeCh2);
+    EXPECT_EQ(dma->readByte(DMA_CH2_ADDR), 0x00);
+    EXPECT_EQ(dma->readByte(DMA_CH2_ADDR), 0x40);
+    EXPECT_EQ(dma->readByte(DMA_CH2_COUNT), 0x0F);
+    EXPECT_EQ(dma->readByte(DMA_CH2_COUNT), 0x40);
+    // A mode write sets the flip-flop back to the low byte.
+    dma->readByte(DMA_CH2_ADDR);
+    dma->writeByte(DMA_MODE_STATUS, modeCh2);
+    EXPECT_EQ(dma->readByte(DMA_CH2_ADDR), 0x00);
+}
+
+TEST_F(Dma8257Fixture, BlockEndsWithTerminalCountAndStops)
+{
+    programChannel2(modeCh2 | modeTcStop);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(request(), i);
+        EXPECT_TRUE(lastAnswer);
+    }
+    EXPECT_EQ(dma->readByte(DMA_MODE_STATUS) & 0x04, 0);
+    EXPECT_EQ(request(), 15);
+    EXPECT_TRUE(lastAnswer);
+    size_t reads = memory->readTimes.size();
+    request();
+    EXPECT_FALSE(lastAnswer);
+    EXPECT_EQ(memory->readTimes.size(), reads); // a refused request touches nothing
+    EXPECT_EQ(dma->readByte(DMA_MODE_STATUS), 0x04);
+    EXPECT_EQ(dma->readByte(DMA_MODE_STATUS), 0x00); // cleared by the read
+}
+
+TEST_F(Dma8257Fixture, WithoutStopTheChannelRunsOnPastTheBlock)
+{
+    programChannel2(modeCh2);
+    for (int i = 0; i < 16; ++i)
+        request();
+    EXPECT_EQ(request(), 16);
+    EXPECT_TRUE(lastAnswer);
+}
+
+TEST_F(Dma8257Fixture, AutoLoadReloadsChannel2FromChannel3)
+{
+    programChannel2(modeCh2 | modeTcStop | modeAutoLoad);
+    // Channel 3 shadowed the block; point it elsewhere to see the reload.
+    dma->writeByte(DMA_CH3_ADDR, 0x00);
+    dma->writeByte(DMA_CH3_ADDR, 0x50);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(request(), i);
+    EXPECT_EQ(dma->readByte(DMA_MODE_STATUS), 0x04);
+    EXPECT_EQ(request(), 0x80); // reloaded, and not stopped by mode bit 6
+    EXPECT_TRUE(lastAnswer);
+    EXPECT_EQ(request(), 0x81);
+    EXPECT_EQ(dma->readByte(DMA_CH3_COUNT), 0x0F); // the shadow kept the count
+    EXPECT_EQ(dma->readByte(DMA_CH3_COUNT), 0x40);
+}
+
+TEST_F(Dma8257Fixture, TransferTypes)
+{
+    dma->writeByte(DMA_MODE_STATUS, 0x01 | 0x02);
+    // Channel 0: device to memory at 0x6000; channel 1: verify at 0x4000.
+    dma->writeByte(DMA_CH0_ADDR, 0x00);
+    dma->writeByte(DMA_CH0_ADDR, 0x60);
+    dma->writeByte(DMA_CH0_COUNT, 0x03);
+    dma->writeByte(DMA_CH0_COUNT, 0x80);
+    dma->writeByte(DMA_CH1_ADDR, 0x00);
+    dma->writeByte(DMA_CH1_ADDR, 0x40);
+    dma->writeByte(DMA_CH1_COUNT, 0x03);
+    dma->writeByte(DMA_CH1_COUNT, 0x00);
+    uint8_t data = 0x5A;
+    EXPECT_TRUE(dma->dmaRequest(0, data, 0));
+    EXPECT_EQ(memory->bytes[0x6000], 0x5A);
+    data = 0x77;
+    EXPECT_TRUE(dma->dmaRequest(1, data, 0));
+    EXPECT_EQ(data, 0x77);
+    EXPECT_TRUE(memory->readTimes.empty());
+    EXPECT_EQ(dma->readByte(DMA_CH1_ADDR), 0x01); // the address advanced all the same
+}
+
+TEST_F(Dma8257Fixture, ChargesTheProcessor)
+{
+    programChannel2(modeCh2);
+    uint8_t data = 0;
+    struct Case {
+        uint64_t clock;
+        int charge;
+    };
+    // 4 DMA clocks per transfer; a burst's first cycle also waits for the end
+    // of the processor's clock period (1000 = 111 * 9 + 1).
+    const Case cases[] = {{1000, 8 + 4 * 9}, {0, 4 * 9}, {999, 4 * 9}, {1007, 1 + 4 * 9}};
+    for (const Case& c : cases) {
+        cpu->charges.clear();
+        ASSERT_TRUE(dma->dmaRequest(2, data, c.clock));
+        ASSERT_EQ(cpu->charges.size(), 1u);
+        EXPECT_EQ(cpu->charges[0], c.charge) << c.clock;
+    }
+}
+
+TEST_F(Dma8257Fixture, RefusesDisabledAndUnknownChannels)
+{
+    programChannel2(modeCh2);
+    uint8_t data = 0;
+    for (int channel : {-1, 0, 1, 3, 4, 100})
+        EXPECT_FALSE(dma->dmaRequest(channel, data, 0)) << channel;
+    EXPECT_TRUE(cpu->charges.empty());
+    EXPECT_TRUE(memory->readTimes.empty());
+}
+
+TEST_F(Dma8257Fixture, UnusedRegistersReadFFAndLeaveTheFlipFlop)
+{
+    dma->writeByte(DMA_CH0_ADDR, 0x34);
+    for (int reg = 9; reg <= 15; ++reg) {
+        dma->writeByte(reg, 0x55);
+        EXPECT_EQ(dma->readByte(reg), 0xFF);
+    }
+    dma->writeByte(DMA_CH0_ADDR, 0x12);
+    EXPECT_EQ(dma->readByte(DMA_CH0_ADDR), 0x34);
+    EXPECT_EQ(dma->readByte(DMA_CH0_ADDR), 0x12);
+}
+
+TEST_F(Dma8257Fixture, ResetClearsEverything)
+{
+    programChannel2(modeCh2);
+    request();
+    dma->readByte(DMA_CH2_ADDR); // flip-flop now on the high byte
+    dma->reset();
+    EXPECT_EQ(dma->readByte(DMA_CH2_ADDR), 0x00);
+    EXPECT_EQ(dma->readByte(DMA_CH2_ADDR), 0x00);
+    uint8_t data = 0;
+    EXPECT_FALSE(dma->dmaRequest(2, data, 0));
+}
+
+TEST(Dma8257, WithoutCpuOrMemoryTransfersChargeNobody)
+{
+    TestEmulation emulation{masterHz};
+    Dma8257 dma;
+    dma.writeByte(DMA_MODE_STATUS, modeCh2);
+    dma.writeByte(DMA_CH2_COUNT, 0x01);
+    dma.writeByte(DMA_CH2_COUNT, 0x40);
+    uint8_t data = 0;
+    EXPECT_TRUE(dma.dmaRequest(2, data, 1000));
+    EXPECT_TRUE(dma.dmaRequest(2, data, 0));
+    EXPECT_EQ(dma.readByte(DMA_MODE_STATUS), 0x04);
+}
+
+} // namespace
