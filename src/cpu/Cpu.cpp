@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bus/AddrSpace.h"
 #include "core/Emulation.h"
 #include "core/PropertyParsers.h"
 #include "cpu/CpuHook.h"
@@ -43,6 +44,7 @@ void Cpu::removeHook(CpuHook* hook)
 void Cpu::setAddrSpace(AddressableDevice* device)
 {
     addrSpace = device;
+    AddrSpace::layoutChanged();
 }
 
 void Cpu::setIoAddrSpace(AddressableDevice* device)
@@ -53,6 +55,7 @@ void Cpu::setIoAddrSpace(AddressableDevice* device)
 void Cpu::setCpuCycleWaits(CpuCycleWaits* waits)
 {
     cpuCycleWaits = waits;
+    AddrSpace::layoutChanged();
 }
 
 bool Cpu::setProperty(const std::string& propertyName, const PropertyValueList& values)

@@ -1,10 +1,20 @@
 #include "cpu/Cpu8080Compatible.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "cpu/CpuHook.h"
 
-Cpu8080Compatible::Cpu8080Compatible() : hookLists(new std::vector<CpuHook*>*[addressCount]())
+namespace {
+
+// The pages of a processor whose bus has no direct pages: every access takes
+// the ordinary path.
+uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
+
+} // namespace
+
+Cpu8080Compatible::Cpu8080Compatible()
+    : readPages(noDirectPages), writePages(noDirectPages), hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -52,4 +62,18 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
         if ((*list)[i]->trigger())
             return true;
     }
+}
+
+void Cpu8080Compatible::rebuildBusPages()
+{
+    // Per-access waits need every access tagged, so they go the ordinary way;
+    // so does any bus that is not a plain AddrSpace.
+    readPages = noDirectPages;
+    writePages = noDirectPages;
+    if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
+        readPages = space->directReadPages();
+        writePages = space->directWritePages();
+    }
+    busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bus/AddrSpace.h"
 #include "cpu/Cpu.h"
 
 class Cpu8080Compatible : public Cpu {
@@ -62,8 +63,37 @@ protected:
         return runHookList(pc);
     }
 
+    // Memory access of the hot path: a byte of a page that the AddrSpace maps
+    // straight onto plain memory is read or written in place, every other one
+    // goes through memRead and memWrite. The same bytes, the same order, no
+    // call where a table serves. syncBusPages must run at the start of every
+    // step that uses them (it is one compare while nothing changes).
+    uint8_t busRead(uint16_t addr)
+    {
+        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
+            return page[addr & AddrSpace::directPageMask];
+        return memRead(addr);
+    }
+    void busWrite(uint16_t addr, uint8_t value)
+    {
+        if (uint8_t* page = writePages[addr >> AddrSpace::directPageBits])
+            page[addr & AddrSpace::directPageMask] = value;
+        else
+            memWrite(addr, value);
+    }
+    void syncBusPages()
+    {
+        if (busGeneration != AddrSpace::getLayoutGeneration())
+            rebuildBusPages();
+    }
+
 private:
     bool runHookList(uint16_t pc);
+    void rebuildBusPages();
+
+    uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
+    uint8_t* const* writePages;
+    uint64_t busGeneration = 0; // the layout generation the pages are from
 
     // One entry per address, null or the list of hooks there.
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;

@@ -1,0 +1,191 @@
+#include "bus/AddrSpace.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "bus/Ram.h"
+#include "bus/Rom.h"
+#include "core/PropertyParsers.h"
+
+namespace {
+
+enum RangeKind { bothTables, readTable, writeTable };
+
+} // namespace
+
+AddrSpace::~AddrSpace()
+{
+    layoutChanged();
+}
+
+void AddrSpace::insertRange(RangeTable& table, int first, int last, AddressableDevice* device, int offset)
+{
+    // Before the first range that starts higher: equal starts keep their order
+    // of addition, so the one added last is the candidate.
+    auto at = std::upper_bound(table.firsts.begin(), table.firsts.end(), first);
+    size_t index = static_cast<size_t>(at - table.firsts.begin());
+    table.firsts.insert(table.firsts.begin() + index, first);
+    table.sizes.insert(table.sizes.begin() + index, last - first + 1);
+    table.devices.insert(table.devices.begin() + index, device);
+    table.offsets.insert(table.offsets.begin() + index, offset);
+    layoutChanged();
+}
+
+int AddrSpace::findRange(const RangeTable& table, int addr, int* deviceAddr)
+{
+    // The candidate is the last range starting at or below addr.
+    auto above = std::upper_bound(table.firsts.begin(), table.firsts.end(), addr);
+    if (above == table.firsts.begin())
+        return -1;
+    int index = static_cast<int>(above - table.firsts.begin()) - 1;
+    int distance = addr - table.firsts[index];
+    if (distance >= table.sizes[index])
+        return -1;
+    *deviceAddr = distance + table.offsets[index];
+    return index;
+}
+
+uint8_t AddrSpace::readByte(int addr)
+{
+    if (addrMask)
+        addr &= addrMask;
+    int deviceAddr;
+    int index = findRange(readRanges, addr, &deviceAddr);
+    return index < 0 ? defaultValue : readRanges.devices[index]->readByte(deviceAddr);
+}
+
+void AddrSpace::writeByte(int addr, uint8_t value)
+{
+    if (addrMask)
+        addr &= addrMask;
+    int deviceAddr;
+    int index = findRange(writeRanges, addr, &deviceAddr);
+    if (index >= 0)
+        writeRanges.devices[index]->writeByte(deviceAddr, value);
+}
+
+void AddrSpace::addReadRange(int first, int last, AddressableDevice* device, int offset)
+{
+    if (device)
+        insertRange(readRanges, first, last, device, offset);
+}
+
+void AddrSpace::addWriteRange(int first, int last, AddressableDevice* device, int offset)
+{
+    if (device)
+        insertRange(writeRanges, first, last, device, offset);
+}
+
+void AddrSpace::addRange(int first, int last, AddressableDevice* device, int offset)
+{
+    addReadRange(first, last, device, offset);
+    addWriteRange(first, last, device, offset);
+}
+
+bool AddrSpace::addRangeProperty(const PropertyValueList& values, int which)
+{
+    // A range naming no device is refused: nothing may ever be forwarded to
+    // a missing object.
+    AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
+    if (!device || !values[1].isInt() || !values[2].isInt())
+        return false;
+    int first = static_cast<int>(values[1].asInt());
+    int last = static_cast<int>(values[2].asInt());
+    int offset = static_cast<int>(values[3].asInt());
+    if (which == bothTables)
+        addRange(first, last, device, offset);
+    else if (which == readTable)
+        addReadRange(first, last, device, offset);
+    else
+        addWriteRange(first, last, device, offset);
+    return true;
+}
+
+bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (AddressableDevice::setProperty(propertyName, values)) {
+        layoutChanged();
+        return true;
+    }
+    if (propertyName == "range")
+        return addRangeProperty(values, bothTables);
+    if (propertyName == "readRange")
+        return addRangeProperty(values, readTable);
+    if (propertyName == "writeRange")
+        return addRangeProperty(values, writeTable);
+    if (propertyName == "poke") {
+        if (!values[0].isInt() || !values[1].isInt())
+            return false;
+        writeByte(static_cast<int>(values[0].asInt()), static_cast<uint8_t>(values[1].asInt()));
+        return true;
+    }
+    return false;
+}
+
+// --- Direct pages -------------------------------------------------------------
+
+uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard)
+{
+    // Exact classes only: a derived memory (a video RAM that watches its
+    // writes) must keep its own readByte and writeByte.
+    const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram))
+        return static_cast<Ram*>(device)->directByte(addr);
+    if (type == typeid(Rom)) {
+        if (!forWrite)
+            return static_cast<Rom*>(device)->directByte(addr);
+        *discard = true;
+        return nullptr;
+    }
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        if (space->addrMask)
+            addr &= space->addrMask;
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+        int deviceAddr;
+        int index = findRange(table, addr, &deviceAddr);
+        if (index < 0)
+            return nullptr;
+        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
+    }
+    return nullptr;
+}
+
+void AddrSpace::buildPages(bool forWrite, uint8_t** pages)
+{
+    for (int page = 0; page < directPageCount; ++page) {
+        int start = page << directPageBits;
+        bool firstDiscard = false;
+        uint8_t* base = resolveDirect(this, start, forWrite, &firstDiscard);
+        bool usable = base || firstDiscard;
+        // The whole page must land contiguously in one buffer (or all of it be
+        // discarded), or it takes the ordinary path.
+        for (int i = 1; usable && i < directPageSize; ++i) {
+            bool discard = false;
+            uint8_t* byte = resolveDirect(this, start + i, forWrite, &discard);
+            usable = firstDiscard ? discard : byte == base + i;
+        }
+        pages[page] = !usable ? nullptr : firstDiscard ? discardPage : base;
+    }
+}
+
+void AddrSpace::rebuildDirectPages()
+{
+    buildPages(false, readPages);
+    buildPages(true, writePages);
+    builtGeneration = layoutGeneration;
+}
+
+uint8_t* const* AddrSpace::directReadPages()
+{
+    if (builtGeneration != layoutGeneration)
+        rebuildDirectPages();
+    return readPages;
+}
+
+uint8_t* const* AddrSpace::directWritePages()
+{
+    if (builtGeneration != layoutGeneration)
+        rebuildDirectPages();
+    return writePages;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A set of pages, one device each, of which one serves every access at the
+// address as given; page selectors choose it. An empty page reads 0xFF and
+// drops writes. The selection survives everything but reset (page 0) and
+// setCurPage.
+//
+// Property: "page" (index, device name).
+#include <vector>
+
+#include "core/AddressableDevice.h"
+
+class AddrSpaceMapper : public AddressableDevice {
+public:
+    explicit AddrSpaceMapper(int pageCount);
+
+    uint8_t readByte(int addr) override;
+    void writeByte(int addr, uint8_t value) override;
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    void reset() override { curPage = 0; }
+
+    // Out-of-range pages leave the selection as it is.
+    void setCurPage(int page);
+    int getCurPage() const { return curPage; }
+    int getPageCount() const { return static_cast<int>(pages.size()); }
+    void setPage(int index, AddressableDevice* device);
+
+protected:
+    std::vector<AddressableDevice*> pages; // not owned; null: empty
+    int curPage = 0;
+};

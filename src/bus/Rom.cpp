@@ -1,0 +1,44 @@
+#include "bus/Rom.h"
+
+#include <cstring>
+
+#include "bus/AddrSpace.h"
+#include "core/LogStream.h"
+#include "host/Pal.h"
+
+Rom::Rom(const std::string& fileName, int size) : size(size)
+{
+    if (size <= 0) {
+        logStream << "ROM \"" << fileName << "\": size " << size << " is not a memory size\n";
+        return;
+    }
+    data.reset(new uint8_t[size]);
+    std::memset(data.get(), erasedValue, static_cast<size_t>(size));
+    int count = palReadFilePart(fileName, 0, size, data.get());
+    if (count <= 0) {
+        data.reset();
+        logStream << "ROM file \"" << fileName << "\" cannot be read: the memory reads 0xFF\n";
+    } else if (count < size) {
+        logStream << "ROM file \"" << fileName << "\" holds " << count << " of " << size
+                  << " bytes: the rest reads 0xFF\n";
+    }
+}
+
+Rom::~Rom()
+{
+    AddrSpace::layoutChanged();
+}
+
+uint8_t Rom::readByte(int addr)
+{
+    uint8_t* byte = directByte(addr);
+    return byte ? *byte : 0xFF;
+}
+
+bool Rom::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (!AddressableDevice::setProperty(propertyName, values))
+        return false;
+    AddrSpace::layoutChanged();
+    return true;
+}

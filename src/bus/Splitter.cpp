@@ -1,0 +1,30 @@
+#include "bus/Splitter.h"
+
+#include "core/PropertyParsers.h"
+
+void Splitter::writeByte(int addr, uint8_t value)
+{
+    lastWritten = value;
+    for (AddressableDevice* device : devices)
+        device->writeByte(addr, value);
+}
+
+bool Splitter::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "device") {
+        AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
+        if (!device)
+            return false;
+        addDevice(device);
+        return true;
+    }
+    if (propertyName == "readValue") {
+        readValue = static_cast<uint8_t>(values[0].asInt());
+        return true;
+    }
+    if (propertyName == "readLastWritten")
+        return parseYesNo(values[0], readLastWritten);
+    return false;
+}

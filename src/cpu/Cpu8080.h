@@ -1,0 +1,146 @@
+#pragma once
+// The Intel 8080: one instruction a step with the data sheet's clock counts
+// (except HLT, 4 clocks each time it runs), the documented flags with the
+// auxiliary carry, the undocumented opcodes as the chip runs them, and the
+// status word of the machine cycle in progress, which address decoders read
+// through isStackAccess or Cpu8080StatusWordSpace.
+//
+// Registers: AF (A; flags S Z - AC - P 1 C), BC, DE, HL, SP, PC, the INTE
+// flip-flop. The flags live in separate cells and are packed into F only for
+// PUSH PSW and getAF.
+//
+// Status word (bit 2 marks a stack access):
+//   0xA2  between instructions, so during the opcode fetch
+//   0x82  from the start of each instruction: operands, memory, OUT
+//   0x86  stack reads (POP, RET, taken returns, XTHL's reads, ret())
+//   0x84  stack writes (PUSH, RST, CALL, taken calls, XTHL's writes,
+//         interrupt); a CALL reads its target afterwards, still under 0x84
+//   0x42  IN, for its port-number byte and the port read
+//
+// Bus order, as the chip does it: 16-bit immediates are read high byte first
+// (PC + 1, then PC); pushes write the low byte at SP - 2, then the high byte
+// at SP - 1; pops read SP + 1, then SP; LHLD and SHLD read their address twice.
+//
+// Not emulated: the interrupt data bus (an interrupt always acts as the RST
+// its source names), the HOLD/DMA handshake (DMA is charged with addClock),
+// READY beyond the wait-state models.
+#include <cstdint>
+
+#include "cpu/Cpu8080Compatible.h"
+
+class Cpu8080 : public Cpu8080Compatible {
+public:
+    // Cpu8080.cpp: the processor interface.
+    Cpu8080() = default;
+
+    int getType() override { return type8080; }
+    void reset() override;
+    int interrupt(int rstNumber) override;
+    void ret() override;
+
+    uint16_t getPC() override { return pc; }
+    uint16_t getBC() override { return bc.w; }
+    uint16_t getDE() override { return de.w; }
+    uint16_t getHL() override { return hl.w; }
+    uint16_t getSP() override { return sp.w; }
+    uint16_t getAF() override;
+    void setBC(uint16_t value) override { bc.w = value; }
+    void setDE(uint16_t value) override { de.w = value; }
+    void setHL(uint16_t value) override { hl.w = value; }
+    void setSP(uint16_t value) override { sp.w = value; }
+    void setPC(uint16_t value) override { pc = value; }
+    void setAF(uint16_t value) override;
+    void setInte(bool on) override { inte = on; }
+    bool getInte() override { return inte; }
+    bool isStackAccess() override { return (statusWord & statusStackBit) != 0; }
+
+    uint8_t getStatusWord() const { return statusWord; }
+
+    // Cpu8080Execute.cpp: one step, and one instruction whose opcode the step
+    // has fetched (PC already past it); answers its clocks.
+    void runStep() override;
+    int executeInstruction(uint8_t opcode);
+
+    static constexpr uint8_t statusIdle = 0xA2;
+    static constexpr uint8_t statusInstruction = 0x82;
+    static constexpr uint8_t statusStackRead = 0x86;
+    static constexpr uint8_t statusStackWrite = 0x84;
+    static constexpr uint8_t statusInput = 0x42;
+    static constexpr uint8_t statusStackBit = 0x04;
+
+private:
+    struct Bytes {
+        uint8_t l;
+        uint8_t h;
+    };
+    // A register pair and its two halves (the host is little-endian).
+    union Pair {
+        uint16_t w;
+        Bytes b;
+    };
+
+    // Cpu8080Forms.h: bus access.
+    uint8_t read8(uint16_t addr) { return busRead(addr); }
+    void write8(uint16_t addr, uint8_t value) { busWrite(addr, value); }
+    uint8_t fetch8();
+    uint16_t readOperandWord();
+    uint16_t fetchWord();
+    void push(uint16_t value);
+    uint16_t pop();
+
+    // Cpu8080Forms.h: the ALU and the instruction forms.
+    uint8_t& A() { return af.b.h; }
+    uint8_t& B() { return bc.b.h; }
+    uint8_t& C() { return bc.b.l; }
+    uint8_t& D() { return de.b.h; }
+    uint8_t& E() { return de.b.l; }
+    uint8_t& H() { return hl.b.h; }
+    uint8_t& L() { return hl.b.l; }
+    void setSZP(uint8_t result);
+    void addA(uint8_t value, uint8_t carry);
+    uint8_t subtract(uint8_t value, uint8_t borrow);
+    void subA(uint8_t value, uint8_t borrow) { A() = subtract(value, borrow); }
+    void cmpA(uint8_t value) { subtract(value, 0); }
+    void anaA(uint8_t value);
+    void xraA(uint8_t value);
+    void oraA(uint8_t value);
+    void inr(uint8_t& r);
+    void dcr(uint8_t& r);
+    void inrM();
+    void dcrM();
+    void mviM();
+    void dad(uint16_t value);
+    void daa();
+    void rlc();
+    void rrc();
+    void ral();
+    void rar();
+    void lhld();
+    void shld();
+    void jmpIf(bool condition);
+    int callIf(bool condition);
+    int retIf(bool condition);
+    void rst(int n);
+    void pushPsw();
+    void popPsw();
+    void xthl();
+    void in();
+    void out();
+    void hlt();
+    void ei();
+    void di();
+    int illegalOpcode();
+    void countDownEi();
+
+    // Cpu8080.cpp: the flag register.
+    uint8_t packFlags() const;
+    void unpackFlags(uint8_t f);
+
+    Pair af{}, bc{}, de{}, hl{}, sp{};
+    uint16_t pc = 0;
+    // The flag cells, 0 or 1 each.
+    uint8_t flagC = 0, flagP = 0, flagAC = 0, flagZ = 0, flagS = 0;
+    bool inte = false;             // the interrupt-enable flip-flop
+    uint8_t statusWord = 0;        // status of the machine cycle in progress
+    int eiDelay = 0;               // instructions until EI enables interrupts
+};

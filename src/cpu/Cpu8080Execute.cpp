@@ -1,0 +1,298 @@
+#include <utility>
+
+#include "core/AddressableDevice.h"
+#include "cpu/Cpu8080.h"
+#include "cpu/Cpu8080Forms.h"
+#include "cpu/CpuWaits.h"
+
+void Cpu8080::runStep()
+{
+    syncBusPages();
+    if (!hooksDisabled && runHooks(pc))
+        return;
+    if (!cpuWaits) {
+        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction(read8(pc++)));
+    } else {
+        // The model sees the tag of the opcode fetch; the execution fetches
+        // the opcode again as usual.
+        int tag = 0;
+        uint8_t opcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+        int clocks = executeInstruction(read8(pc++));
+        if (clocks != 0) {
+            int waits = cpuWaits->instructionWaits(tag, opcode, clocks);
+            clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
+        }
+    }
+    if (stepStop) [[unlikely]] {
+        stepStop = false;
+        requestDebugger();
+    }
+}
+
+int Cpu8080::executeInstruction(uint8_t opcode)
+{
+    statusWord = statusInstruction;
+    int clocks = cpu8080::instructionClocks[opcode];
+    switch (opcode) {
+    case 0x00:                                    break; // NOP
+    case 0x01: bc.w = fetchWord();                break; // LXI B
+    case 0x02: write8(bc.w, A());                 break; // STAX B
+    case 0x03: ++bc.w;                            break; // INX B
+    case 0x04: inr(B());                          break; // INR B
+    case 0x05: dcr(B());                          break; // DCR B
+    case 0x06: B() = fetch8();                    break; // MVI B
+    case 0x07: rlc();                             break; // RLC
+    case 0x08: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x09: dad(bc.w);                         break; // DAD B
+    case 0x0A: A() = read8(bc.w);                 break; // LDAX B
+    case 0x0B: --bc.w;                            break; // DCX B
+    case 0x0C: inr(C());                          break; // INR C
+    case 0x0D: dcr(C());                          break; // DCR C
+    case 0x0E: C() = fetch8();                    break; // MVI C
+    case 0x0F: rrc();                             break; // RRC
+    case 0x10: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x11: de.w = fetchWord();                break; // LXI D
+    case 0x12: write8(de.w, A());                 break; // STAX D
+    case 0x13: ++de.w;                            break; // INX D
+    case 0x14: inr(D());                          break; // INR D
+    case 0x15: dcr(D());                          break; // DCR D
+    case 0x16: D() = fetch8();                    break; // MVI D
+    case 0x17: ral();                             break; // RAL
+    case 0x18: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x19: dad(de.w);                         break; // DAD D
+    case 0x1A: A() = read8(de.w);                 break; // LDAX D
+    case 0x1B: --de.w;                            break; // DCX D
+    case 0x1C: inr(E());                          break; // INR E
+    case 0x1D: dcr(E());                          break; // DCR E
+    case 0x1E: E() = fetch8();                    break; // MVI E
+    case 0x1F: rar();                             break; // RAR
+    case 0x20: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x21: hl.w = fetchWord();                break; // LXI H
+    case 0x22: shld();                            break; // SHLD
+    case 0x23: ++hl.w;                            break; // INX H
+    case 0x24: inr(H());                          break; // INR H
+    case 0x25: dcr(H());                          break; // DCR H
+    case 0x26: H() = fetch8();                    break; // MVI H
+    case 0x27: daa();                             break; // DAA
+    case 0x28: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x29: dad(hl.w);                         break; // DAD H
+    case 0x2A: lhld();                            break; // LHLD
+    case 0x2B: --hl.w;                            break; // DCX H
+    case 0x2C: inr(L());                          break; // INR L
+    case 0x2D: dcr(L());                          break; // DCR L
+    case 0x2E: L() = fetch8();                    break; // MVI L
+    case 0x2F: A() = static_cast<uint8_t>(~A());  break; // CMA
+    case 0x30: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x31: sp.w = fetchWord();                break; // LXI SP
+    case 0x32: write8(fetchWord(), A());          break; // STA
+    case 0x33: ++sp.w;                            break; // INX SP
+    case 0x34: inrM();                            break; // INR M
+    case 0x35: dcrM();                            break; // DCR M
+    case 0x36: mviM();                            break; // MVI M
+    case 0x37: flagC = 1;                         break; // STC
+    case 0x38: if (debugOnIllegalCmd) return illegalOpcode(); break; // undocumented NOP
+    case 0x39: dad(sp.w);                         break; // DAD SP
+    case 0x3A: A() = read8(fetchWord());          break; // LDA
+    case 0x3B: --sp.w;                            break; // DCX SP
+    case 0x3C: inr(A());                          break; // INR A
+    case 0x3D: dcr(A());                          break; // DCR A
+    case 0x3E: A() = fetch8();                    break; // MVI A
+    case 0x3F: flagC ^= 1;                        break; // CMC
+    case 0x40: B() = B();                         break; // MOV B,B
+    case 0x41: B() = C();                         break; // MOV B,C
+    case 0x42: B() = D();                         break; // MOV B,D
+    case 0x43: B() = E();                         break; // MOV B,E
+    case 0x44: B() = H();                         break; // MOV B,H
+    case 0x45: B() = L();                         break; // MOV B,L
+    case 0x46: B() = read8(hl.w);                 break; // MOV B,M
+    case 0x47: B() = A();                         break; // MOV B,A
+    case 0x48: C() = B();                         break; // MOV C,B
+    case 0x49: C() = C();                         break; // MOV C,C
+    case 0x4A: C() = D();                         break; // MOV C,D
+    case 0x4B: C() = E();                         break; // MOV C,E
+    case 0x4C: C() = H();                         break; // MOV C,H
+    case 0x4D: C() = L();                         break; // MOV C,L
+    case 0x4E: C() = read8(hl.w);                 break; // MOV C,M
+    case 0x4F: C() = A();                         break; // MOV C,A
+    case 0x50: D() = B();                         break; // MOV D,B
+    case 0x51: D() = C();                         break; // MOV D,C
+    case 0x52: D() = D();                         break; // MOV D,D
+    case 0x53: D() = E();                         break; // MOV D,E
+    case 0x54: D() = H();                         break; // MOV D,H
+    case 0x55: D() = L();                         break; // MOV D,L
+    case 0x56: D() = read8(hl.w);                 break; // MOV D,M
+    case 0x57: D() = A();                         break; // MOV D,A
+    case 0x58: E() = B();                         break; // MOV E,B
+    case 0x59: E() = C();                         break; // MOV E,C
+    case 0x5A: E() = D();                         break; // MOV E,D
+    case 0x5B: E() = E();                         break; // MOV E,E
+    case 0x5C: E() = H();                         break; // MOV E,H
+    case 0x5D: E() = L();                         break; // MOV E,L
+    case 0x5E: E() = read8(hl.w);                 break; // MOV E,M
+    case 0x5F: E() = A();                         break; // MOV E,A
+    case 0x60: H() = B();                         break; // MOV H,B
+    case 0x61: H() = C();                         break; // MOV H,C
+    case 0x62: H() = D();                         break; // MOV H,D
+    case 0x63: H() = E();                         break; // MOV H,E
+    case 0x64: H() = H();                         break; // MOV H,H
+    case 0x65: H() = L();                         break; // MOV H,L
+    case 0x66: H() = read8(hl.w);                 break; // MOV H,M
+    case 0x67: H() = A();                         break; // MOV H,A
+    case 0x68: L() = B();                         break; // MOV L,B
+    case 0x69: L() = C();                         break; // MOV L,C
+    case 0x6A: L() = D();                         break; // MOV L,D
+    case 0x6B: L() = E();                         break; // MOV L,E
+    case 0x6C: L() = H();                         break; // MOV L,H
+    case 0x6D: L() = L();                         break; // MOV L,L
+    case 0x6E: L() = read8(hl.w);                 break; // MOV L,M
+    case 0x6F: L() = A();                         break; // MOV L,A
+    case 0x70: write8(hl.w, B());                 break; // MOV M,B
+    case 0x71: write8(hl.w, C());                 break; // MOV M,C
+    case 0x72: write8(hl.w, D());                 break; // MOV M,D
+    case 0x73: write8(hl.w, E());                 break; // MOV M,E
+    case 0x74: write8(hl.w, H());                 break; // MOV M,H
+    case 0x75: write8(hl.w, L());                 break; // MOV M,L
+    case 0x76: hlt();                             break; // HLT
+    case 0x77: write8(hl.w, A());                 break; // MOV M,A
+    case 0x78: A() = B();                         break; // MOV A,B
+    case 0x79: A() = C();                         break; // MOV A,C
+    case 0x7A: A() = D();                         break; // MOV A,D
+    case 0x7B: A() = E();                         break; // MOV A,E
+    case 0x7C: A() = H();                         break; // MOV A,H
+    case 0x7D: A() = L();                         break; // MOV A,L
+    case 0x7E: A() = read8(hl.w);                 break; // MOV A,M
+    case 0x7F: A() = A();                         break; // MOV A,A
+    case 0x80: addA(B(), 0);                      break; // ADD B
+    case 0x81: addA(C(), 0);                      break; // ADD C
+    case 0x82: addA(D(), 0);                      break; // ADD D
+    case 0x83: addA(E(), 0);                      break; // ADD E
+    case 0x84: addA(H(), 0);                      break; // ADD H
+    case 0x85: addA(L(), 0);                      break; // ADD L
+    case 0x86: addA(read8(hl.w), 0);              break; // ADD M
+    case 0x87: addA(A(), 0);                      break; // ADD A
+    case 0x88: addA(B(), flagC);                  break; // ADC B
+    case 0x89: addA(C(), flagC);                  break; // ADC C
+    case 0x8A: addA(D(), flagC);                  break; // ADC D
+    case 0x8B: addA(E(), flagC);                  break; // ADC E
+    case 0x8C: addA(H(), flagC);                  break; // ADC H
+    case 0x8D: addA(L(), flagC);                  break; // ADC L
+    case 0x8E: addA(read8(hl.w), flagC);          break; // ADC M
+    case 0x8F: addA(A(), flagC);                  break; // ADC A
+    case 0x90: subA(B(), 0);                      break; // SUB B
+    case 0x91: subA(C(), 0);                      break; // SUB C
+    case 0x92: subA(D(), 0);                      break; // SUB D
+    case 0x93: subA(E(), 0);                      break; // SUB E
+    case 0x94: subA(H(), 0);                      break; // SUB H
+    case 0x95: subA(L(), 0);                      break; // SUB L
+    case 0x96: subA(read8(hl.w), 0);              break; // SUB M
+    case 0x97: subA(A(), 0);                      break; // SUB A
+    case 0x98: subA(B(), flagC);                  break; // SBB B
+    case 0x99: subA(C(), flagC);                  break; // SBB C
+    case 0x9A: subA(D(), flagC);                  break; // SBB D
+    case 0x9B: subA(E(), flagC);                  break; // SBB E
+    case 0x9C: subA(H(), flagC);                  break; // SBB H
+    case 0x9D: subA(L(), flagC);                  break; // SBB L
+    case 0x9E: subA(read8(hl.w), flagC);          break; // SBB M
+    case 0x9F: subA(A(), flagC);                  break; // SBB A
+    case 0xA0: anaA(B());                         break; // ANA B
+    case 0xA1: anaA(C());                         break; // ANA C
+    case 0xA2: anaA(D());                         break; // ANA D
+    case 0xA3: anaA(E());                         break; // ANA E
+    case 0xA4: anaA(H());                         break; // ANA H
+    case 0xA5: anaA(L());                         break; // ANA L
+    case 0xA6: anaA(read8(hl.w));                 break; // ANA M
+    case 0xA7: anaA(A());                         break; // ANA A
+    case 0xA8: xraA(B());                         break; // XRA B
+    case 0xA9: xraA(C());                         break; // XRA C
+    case 0xAA: xraA(D());                         break; // XRA D
+    case 0xAB: xraA(E());                         break; // XRA E
+    case 0xAC: xraA(H());                         break; // XRA H
+    case 0xAD: xraA(L());                         break; // XRA L
+    case 0xAE: xraA(read8(hl.w));                 break; // XRA M
+    case 0xAF: xraA(A());                         break; // XRA A
+    case 0xB0: oraA(B());                         break; // ORA B
+    case 0xB1: oraA(C());                         break; // ORA C
+    case 0xB2: oraA(D());                         break; // ORA D
+    case 0xB3: oraA(E());                         break; // ORA E
+    case 0xB4: oraA(H());                         break; // ORA H
+    case 0xB5: oraA(L());                         break; // ORA L
+    case 0xB6: oraA(read8(hl.w));                 break; // ORA M
+    case 0xB7: oraA(A());                         break; // ORA A
+    case 0xB8: cmpA(B());                         break; // CMP B
+    case 0xB9: cmpA(C());                         break; // CMP C
+    case 0xBA: cmpA(D());                         break; // CMP D
+    case 0xBB: cmpA(E());                         break; // CMP E
+    case 0xBC: cmpA(H());                         break; // CMP H
+    case 0xBD: cmpA(L());                         break; // CMP L
+    case 0xBE: cmpA(read8(hl.w));                 break; // CMP M
+    case 0xBF: cmpA(A());                         break; // CMP A
+    case 0xC0: clocks = retIf(!flagZ);            break; // RNZ
+    case 0xC1: bc.w = pop();                      break; // POP B
+    case 0xC2: jmpIf(!flagZ);                     break; // JNZ
+    case 0xC3: jmpIf(true);                       break; // JMP
+    case 0xC4: clocks = callIf(!flagZ);           break; // CNZ
+    case 0xC5: push(bc.w);                        break; // PUSH B
+    case 0xC6: addA(fetch8(), 0);                 break; // ADI
+    case 0xC7: rst(0);                            break; // RST 0
+    case 0xC8: clocks = retIf(flagZ);             break; // RZ
+    case 0xC9: pc = pop();                        break; // RET
+    case 0xCA: jmpIf(flagZ);                      break; // JZ
+    case 0xCB: if (debugOnIllegalCmd) return illegalOpcode(); jmpIf(true); break; // undocumented JMP
+    case 0xCC: clocks = callIf(flagZ);            break; // CZ
+    case 0xCD: callIf(true);                      break; // CALL
+    case 0xCE: addA(fetch8(), flagC);             break; // ACI
+    case 0xCF: rst(1);                            break; // RST 1
+    case 0xD0: clocks = retIf(!flagC);            break; // RNC
+    case 0xD1: de.w = pop();                      break; // POP D
+    case 0xD2: jmpIf(!flagC);                     break; // JNC
+    case 0xD3: out();                             break; // OUT
+    case 0xD4: clocks = callIf(!flagC);           break; // CNC
+    case 0xD5: push(de.w);                        break; // PUSH D
+    case 0xD6: subA(fetch8(), 0);                 break; // SUI
+    case 0xD7: rst(2);                            break; // RST 2
+    case 0xD8: clocks = retIf(flagC);             break; // RC
+    case 0xD9: if (debugOnIllegalCmd) return illegalOpcode(); pc = pop(); break; // undocumented RET
+    case 0xDA: jmpIf(flagC);                      break; // JC
+    case 0xDB: in();                              break; // IN
+    case 0xDC: clocks = callIf(flagC);            break; // CC
+    case 0xDD: if (debugOnIllegalCmd) return illegalOpcode(); callIf(true); break; // undocumented CALL
+    case 0xDE: subA(fetch8(), flagC);             break; // SBI
+    case 0xDF: rst(3);                            break; // RST 3
+    case 0xE0: clocks = retIf(!flagP);            break; // RPO
+    case 0xE1: hl.w = pop();                      break; // POP H
+    case 0xE2: jmpIf(!flagP);                     break; // JPO
+    case 0xE3: xthl();                            break; // XTHL
+    case 0xE4: clocks = callIf(!flagP);           break; // CPO
+    case 0xE5: push(hl.w);                        break; // PUSH H
+    case 0xE6: anaA(fetch8());                    break; // ANI
+    case 0xE7: rst(4);                            break; // RST 4
+    case 0xE8: clocks = retIf(flagP);             break; // RPE
+    case 0xE9: pc = hl.w;                         break; // PCHL
+    case 0xEA: jmpIf(flagP);                      break; // JPE
+    case 0xEB: std::swap(hl.w, de.w);             break; // XCHG
+    case 0xEC: clocks = callIf(flagP);            break; // CPE
+    case 0xED: if (debugOnIllegalCmd) return illegalOpcode(); callIf(true); break; // undocumented CALL
+    case 0xEE: xraA(fetch8());                    break; // XRI
+    case 0xEF: rst(5);                            break; // RST 5
+    case 0xF0: clocks = retIf(!flagS);            break; // RP
+    case 0xF1: popPsw();                          break; // POP PSW
+    case 0xF2: jmpIf(!flagS);                     break; // JP
+    case 0xF3: di();                              break; // DI
+    case 0xF4: clocks = callIf(!flagS);           break; // CP
+    case 0xF5: pushPsw();                         break; // PUSH PSW
+    case 0xF6: oraA(fetch8());                    break; // ORI
+    case 0xF7: rst(6);                            break; // RST 6
+    case 0xF8: clocks = retIf(flagS);             break; // RM
+    case 0xF9: sp.w = hl.w;                       break; // SPHL
+    case 0xFA: jmpIf(flagS);                      break; // JM
+    case 0xFB: ei();                              break; // EI
+    case 0xFC: clocks = callIf(flagS);            break; // CM
+    case 0xFD: if (debugOnIllegalCmd) return illegalOpcode(); callIf(true); break; // undocumented CALL
+    case 0xFE: cmpA(fetch8());                    break; // CPI
+    case 0xFF: rst(7);                            break; // RST 7
+    }
+    if (eiDelay) [[unlikely]]
+        countDownEi();
+    statusWord = statusIdle;
+    return clocks;
+}

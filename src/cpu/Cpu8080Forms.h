@@ -1,0 +1,320 @@
+#pragma once
+// The 8080's bus access, ALU and instruction forms, inlined into the step.
+// Every memory access is one read8 or write8 (one memRead or memWrite where
+// the page is not plain memory), in the order the chip makes them.
+#include "cpu/Cpu8080.h"
+#include "cpu/Cpu8080Tables.h"
+
+// --- Bus access ------------------------------------------------------------------
+
+inline uint8_t Cpu8080::fetch8()
+{
+    return read8(pc++);
+}
+
+// The chip reads a 16-bit operand high byte first.
+inline uint16_t Cpu8080::readOperandWord()
+{
+    uint8_t high = read8(static_cast<uint16_t>(pc + 1));
+    uint8_t low = read8(pc);
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+inline uint16_t Cpu8080::fetchWord()
+{
+    uint16_t value = readOperandWord();
+    pc += 2;
+    return value;
+}
+
+inline void Cpu8080::push(uint16_t value)
+{
+    statusWord = statusStackWrite;
+    sp.w -= 2;
+    write8(sp.w, static_cast<uint8_t>(value));
+    write8(static_cast<uint16_t>(sp.w + 1), static_cast<uint8_t>(value >> 8));
+}
+
+inline uint16_t Cpu8080::pop()
+{
+    statusWord = statusStackRead;
+    uint8_t high = read8(static_cast<uint16_t>(sp.w + 1));
+    uint8_t low = read8(sp.w);
+    sp.w += 2;
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
+// --- ALU ---------------------------------------------------------------------------
+
+inline void Cpu8080::setSZP(uint8_t result)
+{
+    flagS = result >> 7;
+    flagZ = result == 0;
+    flagP = cpu8080::parityTable[result];
+}
+
+inline void Cpu8080::addA(uint8_t value, uint8_t carry)
+{
+    unsigned sum = A() + value + carry;
+    uint8_t result = static_cast<uint8_t>(sum);
+    flagC = static_cast<uint8_t>(sum >> 8);
+    flagAC = cpu8080::halfCarryTable[cpu8080::halfCarryIndex(A(), value, result)];
+    setSZP(result);
+    A() = result;
+}
+
+// The borrow is bit 8 of the 9-bit difference; AC is set when no borrow
+// leaves bit 3, the inverse of the borrow table.
+inline uint8_t Cpu8080::subtract(uint8_t value, uint8_t borrow)
+{
+    unsigned difference = static_cast<unsigned>(A()) - value - borrow;
+    uint8_t result = static_cast<uint8_t>(difference);
+    flagC = (difference >> 8) & 1;
+    flagAC = 1 - cpu8080::subHalfCarryTable[cpu8080::halfCarryIndex(A(), value, result)];
+    setSZP(result);
+    return result;
+}
+
+// The chip's AND sets AC from bit 3 of the operands' OR.
+inline void Cpu8080::anaA(uint8_t value)
+{
+    flagAC = ((A() | value) >> 3) & 1;
+    A() &= value;
+    flagC = 0;
+    setSZP(A());
+}
+
+inline void Cpu8080::xraA(uint8_t value)
+{
+    A() ^= value;
+    flagC = 0;
+    flagAC = 0;
+    setSZP(A());
+}
+
+inline void Cpu8080::oraA(uint8_t value)
+{
+    A() |= value;
+    flagC = 0;
+    flagAC = 0;
+    setSZP(A());
+}
+
+inline void Cpu8080::inr(uint8_t& r)
+{
+    ++r;
+    flagAC = (r & 0x0F) == 0;
+    setSZP(r);
+}
+
+inline void Cpu8080::dcr(uint8_t& r)
+{
+    flagAC = (r & 0x0F) != 0;
+    --r;
+    setSZP(r);
+}
+
+inline void Cpu8080::inrM()
+{
+    uint8_t value = read8(hl.w);
+    inr(value);
+    write8(hl.w, value);
+}
+
+inline void Cpu8080::dcrM()
+{
+    uint8_t value = read8(hl.w);
+    dcr(value);
+    write8(hl.w, value);
+}
+
+inline void Cpu8080::mviM()
+{
+    uint8_t value = fetch8();
+    write8(hl.w, value);
+}
+
+inline void Cpu8080::dad(uint16_t value)
+{
+    unsigned sum = static_cast<unsigned>(hl.w) + value;
+    flagC = static_cast<uint8_t>(sum >> 16);
+    hl.w = static_cast<uint16_t>(sum);
+}
+
+inline void Cpu8080::daa()
+{
+    uint8_t a = A();
+    uint8_t low = a & 0x0F;
+    uint8_t adjust = (flagAC || low > 9) ? 0x06 : 0x00;
+    if (flagC || a > 0x9F || ((a >> 4) == 9 && low > 9)) {
+        adjust |= 0x60;
+        flagC = 1;
+    }
+    uint8_t result = static_cast<uint8_t>(a + adjust);
+    flagAC = cpu8080::halfCarryTable[((a & 0x08) >> 1) | ((result & 0x08) >> 3)];
+    setSZP(result);
+    A() = result;
+}
+
+inline void Cpu8080::rlc()
+{
+    flagC = A() >> 7;
+    A() = static_cast<uint8_t>(A() << 1 | flagC);
+}
+
+inline void Cpu8080::rrc()
+{
+    flagC = A() & 1;
+    A() = static_cast<uint8_t>(A() >> 1 | flagC << 7);
+}
+
+inline void Cpu8080::ral()
+{
+    uint8_t oldCarry = flagC;
+    flagC = A() >> 7;
+    A() = static_cast<uint8_t>(A() << 1 | oldCarry);
+}
+
+inline void Cpu8080::rar()
+{
+    uint8_t oldCarry = flagC;
+    flagC = A() & 1;
+    A() = static_cast<uint8_t>(A() >> 1 | oldCarry << 7);
+}
+
+// --- Loads and stores --------------------------------------------------------------
+
+// The chip reads LHLD's and SHLD's address twice, once for each byte, so each
+// instruction makes six accesses; PC ends past the operand.
+inline void Cpu8080::lhld()
+{
+    uint16_t addr = readOperandWord();
+    H() = read8(static_cast<uint16_t>(addr + 1));
+    addr = readOperandWord();
+    L() = read8(addr);
+    pc += 2;
+}
+
+inline void Cpu8080::shld()
+{
+    uint16_t addr = readOperandWord();
+    write8(addr, L());
+    addr = readOperandWord();
+    write8(static_cast<uint16_t>(addr + 1), H());
+    pc += 2;
+}
+
+// --- Jumps, calls and returns ------------------------------------------------------
+
+// A jump not taken reads no operand.
+inline void Cpu8080::jmpIf(bool condition)
+{
+    if (condition)
+        pc = readOperandWord();
+    else
+        pc += 2;
+}
+
+// The return address goes on the stack before the target is read, so the
+// target reads still carry the stack-write status.
+inline int Cpu8080::callIf(bool condition)
+{
+    if (!condition) {
+        pc += 2;
+        return cpu8080::callNotTakenClocks;
+    }
+    push(static_cast<uint16_t>(pc + 2));
+    pc = readOperandWord();
+    return cpu8080::instructionClocks[0xCD];
+}
+
+inline int Cpu8080::retIf(bool condition)
+{
+    if (!condition)
+        return cpu8080::retNotTakenClocks;
+    pc = pop();
+    return cpu8080::instructionClocks[0xC0];
+}
+
+inline void Cpu8080::rst(int n)
+{
+    push(pc);
+    pc = static_cast<uint16_t>(n * cpu8080::rstSpacing);
+}
+
+inline void Cpu8080::pushPsw()
+{
+    af.b.l = packFlags();
+    push(af.w);
+}
+
+inline void Cpu8080::popPsw()
+{
+    af.w = pop();
+    unpackFlags(af.b.l);
+}
+
+// Reads SP + 1 and SP as a pop does, then writes L at SP and H at SP + 1 as a
+// push does, so SP ends where it was.
+inline void Cpu8080::xthl()
+{
+    uint16_t value = pop();
+    push(hl.w);
+    hl.w = value;
+}
+
+// --- I/O and control ---------------------------------------------------------------
+
+inline void Cpu8080::in()
+{
+    statusWord = statusInput;
+    uint8_t port = fetch8();
+    A() = ioRead(port);
+}
+
+inline void Cpu8080::out()
+{
+    uint8_t port = fetch8();
+    ioWrite(port, A());
+}
+
+// HLT stays on itself: the same HLT runs every step until an interrupt is
+// accepted (interrupt() moves PC past it).
+inline void Cpu8080::hlt()
+{
+    --pc;
+    if (debugOnHalt)
+        requestDebugger();
+}
+
+inline void Cpu8080::ei()
+{
+    inte = false;
+    eiDelay = 2;
+    notifyInte(true);
+}
+
+inline void Cpu8080::di()
+{
+    inte = false;
+    eiDelay = 0;
+    notifyInte(false);
+}
+
+// An undocumented opcode under "debugOnIllegalCmd": not executed, PC back on
+// it, no clocks, so resuming stops on it again.
+inline int Cpu8080::illegalOpcode()
+{
+    --pc;
+    statusWord = statusIdle;
+    requestDebugger();
+    return 0;
+}
+
+inline void Cpu8080::countDownEi()
+{
+    if (--eiDelay == 0) {
+        inte = true;
+        notifyInte(true);
+    }
+}
