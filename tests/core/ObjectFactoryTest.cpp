@@ -7,7 +7,21 @@
 #include "core/ConfigReader.h"
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
+#include "bus/AddrSpace.h"
+#include "bus/AddrSpaceInverter.h"
+#include "bus/AddrSpaceMapper.h"
+#include "bus/AddrSpaceShifter.h"
+#include "bus/NullSpace.h"
+#include "bus/PageSelector.h"
+#include "bus/PeriodicInt8080.h"
+#include "bus/Ram.h"
+#include "bus/Rom.h"
+#include "bus/Splitter.h"
+#include "bus/Translator.h"
+#include "cpu/Cpu8080.h"
+#include "cpu/Cpu8080StatusWordSpace.h"
 #include "cpu/CpuZ80.h"
+#include "cpu/Ret8080Hook.h"
 #include "devices/Dma8257.h"
 #include "devices/Ppi8255.h"
 #include "host/EmuWindow.h"
@@ -31,6 +45,20 @@ struct FactoryRow {
 };
 
 const FactoryRow factoryTable[] = {
+    {"AddrSpace", {}, isA<AddrSpace>},
+    {"AddrSpaceMapper", {"4"}, isA<AddrSpaceMapper>},
+    {"AddrSpaceShifter", {"factoryTarget", "1"}, isA<AddrSpaceShifter>},
+    {"AddrSpaceInverter", {"factoryTarget"}, isA<AddrSpaceInverter>},
+    {"NullSpace", {"255"}, isA<NullSpace>},
+    {"Ram", {"1024"}, isA<Ram>},
+    {"Rom", {"no-such-file.rom", "1024"}, isA<Rom>},
+    {"PeriodicInt8080", {"factoryCpu", "7", "50"}, isA<PeriodicInt8080>},
+    {"PageSelector", {}, isA<PageSelector>},
+    {"Splitter", {}, isA<Splitter>},
+    {"Translator", {"factoryTarget"}, isA<Translator>},
+    {"Cpu8080", {}, isA<Cpu8080>},
+    {"Ret8080Hook", {"0xF803"}, isA<Ret8080Hook>},
+    {"Cpu8080StatusWordSpace", {"factoryCpu"}, isA<Cpu8080StatusWordSpace>},
     {"CpuZ80", {}, isA<CpuZ80>},
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},
@@ -42,6 +70,11 @@ const FactoryRow factoryTable[] = {
 TEST(ObjectFactory, EveryNameCreatesItsClass)
 {
     TestEmulation emulation;
+    // Objects that creation parameters name.
+    Ram target(16);
+    target.setName("factoryTarget");
+    Cpu8080 cpu;
+    cpu.setName("factoryCpu");
     for (const FactoryRow& row : factoryTable) {
         PropertyValueList params;
         for (const std::string& param : row.params)
