@@ -1,13 +1,25 @@
 #include "core/Emulation.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 
+#include "core/ConfigReader.h"
+#include "core/EmuConfig.h"
 #include "core/IActive.h"
 #include "core/Platform.h"
+#include "core/PropertyParsers.h"
+#include "host/EmuWindow.h"
 #include "host/Pal.h"
 #include "host/SoundMixer.h"
 
 Emulation* theEmulation = nullptr;
+
+namespace {
+const char* const noPlatformsMessage =
+    "Error: platform configuration files not found!\n"
+    "Files kadmi.conf etc. should be placed in the excecutable file directory.";
+}
 
 Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
 {
@@ -15,17 +27,52 @@ Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
     setName("emulation");
     addObject(this);
 
+    config = new EmuConfig;
+    config->setName("config");
     // Before anything that makes sound: every source joins it when built.
     soundMixer = new SoundMixer;
     soundMixer->setName("soundMixer");
+    // "wavReader" is created here once the tape player exists; every use of
+    // it is guarded until then.
+
+    {
+        ConfigReader reader("kadmi.conf", std::string());
+        reader.processConfigFile(this);
+    }
+    config->refreshConfigWindow();
+
+    if (platforms.empty()) {
+        std::string defaultPlatform = palDefaultPlatform();
+        if (!defaultPlatform.empty()) {
+            runPlatform(defaultPlatform);
+        } else if (config->getPlatforms().empty()) {
+            palPostQuit();
+        } else {
+            PlatformEntry chosen;
+            bool newWindow = false;
+            if (config->choosePlatform(chosen, std::string(), newWindow, true)) {
+                addChild(new Platform(chosen.configFile, chosen.objName));
+                config->refreshConfigWindow();
+            } else {
+                palPostQuit();
+            }
+        }
+    }
+    // Whatever left no machine running (none declared, the chooser cancelled
+    // or absent, every configuration failed) ends here with the message.
+    checkPlatformsLoaded();
 }
 
 Emulation::~Emulation()
 {
-    for (Platform* platform : platforms)
-        delete platform;
-    platforms.clear();
+    std::vector<Platform*> machines;
+    machines.swap(platforms);
     activePlatform = nullptr;
+    for (Platform* platform : machines)
+        delete platform;
+
+    delete config;
+    config = nullptr;
 
     // Sources still alive after this see no mixer and leave none.
     delete soundMixer;
@@ -195,17 +242,76 @@ void Emulation::runFrame()
     runTicks(static_cast<uint64_t>(product / counterFrequency));
 }
 
-// --- Properties, commands and machines ---------------------------------------
+// --- Properties ---------------------------------------------------------------
 
 bool Emulation::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    return EmuObject::setProperty(propertyName, values);
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    const PropertyValue& value = values[0];
+    if (propertyName == "maxFps") {
+        if (!value.isInt() || value.asInt() < 0 || value.asInt() > INT32_MAX)
+            return false;
+        maxFps = static_cast<int>(value.asInt());
+        palSetMaxFps(maxFps);
+        return true;
+    }
+    if (propertyName == "vsync") {
+        if (!parseYesNo(value, vsync))
+            return false;
+        palSetVsync(vsync);
+        return true;
+    }
+    if (propertyName == "sampleRate") {
+        if (!value.isInt() || value.asInt() <= 0 || value.asInt() > INT32_MAX)
+            return false;
+        setSampleRate(static_cast<int>(value.asInt()));
+        return true;
+    }
+    if (propertyName == "volume") {
+        if (!value.isInt())
+            return false;
+        // Accepted whatever the mixer makes of it: it ignores steps outside 1 to 5.
+        if (value.asInt() >= INT32_MIN && value.asInt() <= INT32_MAX)
+            soundMixer->setVolume(static_cast<int>(value.asInt()));
+        return true;
+    }
+    if (propertyName == "runPlatform") {
+        if (!platformFromCmdLine)
+            runPlatform(value.asString());
+        return true;
+    }
+    if (propertyName == "processCmdLine") {
+        processCmdLine();
+        return true;
+    }
+    if (propertyName == "debug8080MnemoUpperCase")
+        return parseYesNo(value, debug8080MnemoUpperCase);
+    if (propertyName == "debugZ80MnemoUpperCase")
+        return parseYesNo(value, debugZ80MnemoUpperCase);
+    if (propertyName == "debugForceZ80Mnemonics")
+        return parseYesNo(value, debugForceZ80Mnemonics);
+    if (propertyName == "debugSwapF5F9")
+        return parseYesNo(value, debugSwapF5F9);
+    return false;
 }
 
 std::string Emulation::getPropertyValue(const std::string& propertyName)
 {
+    if (propertyName == "volume")
+        return std::to_string(soundMixer->getVolume());
+    if (propertyName == "debug8080MnemoUpperCase")
+        return yesNo(debug8080MnemoUpperCase);
+    if (propertyName == "debugZ80MnemoUpperCase")
+        return yesNo(debugZ80MnemoUpperCase);
+    if (propertyName == "debugForceZ80Mnemonics")
+        return yesNo(debugForceZ80Mnemonics);
+    if (propertyName == "debugSwapF5F9")
+        return yesNo(debugSwapF5F9);
     return EmuObject::getPropertyValue(propertyName);
 }
+
+// --- Machines -------------------------------------------------------------------
 
 Platform* Emulation::findPlatformByWindow(EmuWindow* window) const
 {
@@ -222,16 +328,219 @@ void Emulation::deletePlatform(Platform* platform)
     std::erase(platforms, platform);
     if (activePlatform == platform)
         activePlatform = nullptr;
+    // A stopped machine's request would otherwise hold every other machine
+    // still for good once its processor is gone.
+    if (debugRequest && debugRequest == platform->getCpu())
+        debugRequest = nullptr;
     delete platform;
 }
 
-void Emulation::processKey(EmuWindow* window, HostKey key, bool pressed, unsigned unicodeChar) {}
-void Emulation::releaseKeys(EmuWindow* window) {}
-void Emulation::handleCommand(EmuWindow* window, EmuCommand cmd) {}
-void Emulation::activateWindow(EmuWindow* window) {}
-void Emulation::dropFile(EmuWindow* window, const std::string& fileName) {}
-void Emulation::raiseActiveWindow() {}
-void Emulation::runPlatform(const std::string& objName) {}
-void Emulation::switchPlatform(const std::string& objName) {}
-void Emulation::checkPlatformsLoaded() {}
-void Emulation::processCmdLine() {}
+void Emulation::runPlatform(const std::string& objName)
+{
+    const PlatformEntry* entry = config->findPlatform(objName);
+    if (!entry)
+        return;
+    // The entry's file name is copied: the machine's file may declare machines.
+    std::string configFile = entry->configFile;
+    addChild(new Platform(configFile, objName));
+}
+
+void Emulation::switchPlatform(const std::string& objName)
+{
+    while (!platforms.empty())
+        deletePlatform(platforms.front());
+    runPlatform(objName);
+}
+
+void Emulation::checkPlatformsLoaded()
+{
+    std::vector<Platform*> failed;
+    for (Platform* platform : platforms)
+        if (!platform->getWindow())
+            failed.push_back(platform);
+    for (Platform* platform : failed)
+        deletePlatform(platform);
+    if (platforms.empty()) {
+        palShowError(noPlatformsMessage);
+        palPostQuit();
+    }
+}
+
+void Emulation::processCmdLine()
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (argv && argv[i])
+            args.emplace_back(argv[i]);
+
+    bool loadOnly = std::find(args.begin(), args.end(), "-l") != args.end();
+    std::string fileName;
+    for (const std::string& arg : args) {
+        if (arg.empty() || arg[0] != '-') {
+            fileName = arg;
+            break;
+        }
+    }
+
+    // With several machine options the earliest declared wins, unless a later
+    // entry's option is the very first argument.
+    std::string machine;
+    for (const PlatformEntry& entry : config->getPlatforms()) {
+        std::string option = "-" + entry.cmdLineOption;
+        size_t compared = machine.empty() ? args.size() : std::min<size_t>(1, args.size());
+        for (size_t i = 0; i < compared; ++i) {
+            if (args[i] == option) {
+                machine = entry.objName;
+                break;
+            }
+        }
+    }
+
+    if (machine.empty()) {
+        size_t dot = fileName.rfind('.');
+        if (dot != std::string::npos && dot + 1 < fileName.size()) {
+            std::string extension = fileName.substr(dot + 1);
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            auto it = config->getExtensions().find(extension);
+            if (it != config->getExtensions().end())
+                machine = it->second;
+        }
+    }
+
+    if (!machine.empty()) {
+        runPlatform(machine);
+        platformFromCmdLine = true;
+    }
+    if (!fileName.empty() && !platforms.empty())
+        platforms.front()->loadFile(fileName, !loadOnly);
+}
+
+// --- Host events and commands -----------------------------------------------------
+
+void Emulation::processKey(EmuWindow* window, HostKey key, bool pressed, unsigned unicodeChar)
+{
+    if (Platform* platform = findPlatformByWindow(window))
+        platform->processKey(key, pressed, unicodeChar);
+    else if (window && key != HK_NONE)
+        window->processKey(key, pressed);
+}
+
+void Emulation::releaseKeys(EmuWindow* window)
+{
+    if (Platform* platform = findPlatformByWindow(window))
+        platform->resetKeys();
+}
+
+void Emulation::activateWindow(EmuWindow* window)
+{
+    if (!window)
+        return;
+    window->setFocused(true);
+    if (Platform* platform = findPlatformByWindow(window))
+        activePlatform = platform;
+}
+
+void Emulation::dropFile(EmuWindow* window, const std::string& fileName)
+{
+    if (Platform* platform = findPlatformByWindow(window))
+        platform->loadFile(fileName);
+}
+
+void Emulation::raiseActiveWindow()
+{
+    if (activePlatform && activePlatform->getWindow())
+        activePlatform->getWindow()->raise();
+}
+
+void Emulation::handleCommand(EmuWindow* window, EmuCommand cmd)
+{
+    Platform* platform = findPlatformByWindow(window);
+    switch (cmd) {
+    case CMD_CLOSE_WINDOW:
+        if (platform) {
+            deletePlatform(platform);
+            if (platforms.empty())
+                palPostQuit();
+        } else if (window) {
+            window->closeRequest();
+        }
+        return;
+    case CMD_SETTINGS:
+        config->showConfigWindow(EmuConfig::helpTabId);
+        return;
+    case CMD_OPEN_TAPE:
+        // The tape player's openOrStop() once it exists.
+        return;
+    case CMD_CHOOSE_PLATFORM:
+        choosePlatform(window, platform);
+        return;
+    case CMD_RELOAD_PLATFORM:
+        reloadPlatform(window, platform);
+        return;
+    case CMD_PLATFORM_SETTINGS:
+        config->showConfigWindow(platform ? platform->getConfigTabId() : 0);
+        return;
+    case CMD_QUIT:
+        palPostQuit();
+        return;
+    case CMD_FAST_ON:
+        setSpeedFactor(fastSpeedFactor);
+        return;
+    case CMD_FAST_OFF:
+        setSpeedFactor(1);
+        return;
+    case CMD_TOGGLE_PAUSE:
+        paused = !paused;
+        return;
+    case CMD_PAUSE:
+        paused = true;
+        return;
+    case CMD_RESUME:
+        paused = false;
+        return;
+    case CMD_TOGGLE_MUTE:
+        soundMixer->toggleMute();
+        return;
+    case CMD_DEBUG:
+        // The debugger must see the machine run into its stop.
+        paused = false;
+        break;
+    default:
+        break;
+    }
+    if (window)
+        window->handleCommand(cmd);
+    if (platform)
+        platform->handleCommand(cmd);
+}
+
+void Emulation::choosePlatform(EmuWindow* window, Platform* platform)
+{
+    Platform* current = platform ? platform : activePlatform;
+    PlatformEntry chosen;
+    bool newWindow = false;
+    std::string currentName = current ? current->getRequestedName() : std::string();
+    // The host window is not used by either chooser.
+    if (!config->choosePlatform(chosen, currentName, newWindow, false))
+        return;
+    if (!newWindow && current)
+        deletePlatform(current);
+    addChild(new Platform(chosen.configFile, chosen.objName));
+    checkPlatformsLoaded();
+}
+
+void Emulation::reloadPlatform(EmuWindow* window, Platform* platform)
+{
+    if (!platform)
+        return;
+    std::string name = platform->getRequestedName();
+    if (!palShouldReloadPlatform(name, window))
+        return;
+    deletePlatform(platform);
+    if (const PlatformEntry* entry = config->findPlatform(name)) {
+        std::string configFile = entry->configFile;
+        addChild(new Platform(configFile, name));
+        checkPlatformsLoaded();
+    }
+}

@@ -85,6 +85,10 @@ public:
 private:
     Platform* findPlatformByWindow(EmuWindow* window) const;
     void deletePlatform(Platform* platform);
+    void choosePlatform(EmuWindow* window, Platform* platform);
+    void reloadPlatform(EmuWindow* window, Platform* platform);
+
+    static constexpr int fastSpeedFactor = 4; // while the fast key is held
 
     // Master time (all in master-clock ticks).
     int64_t frequency = 0;

@@ -1,14 +1,93 @@
 #include "core/Platform.h"
 
-Platform::Platform(const std::string& configFileName, const std::string& name)
+#include "core/ConfigReader.h"
+#include "core/EmuConfig.h"
+#include "core/EmuConfigTab.h"
+#include "core/Emulation.h"
+#include "core/PlatformCore.h"
+#include "core/PropertyParsers.h"
+#include "cpu/Cpu.h"
+#include "devices/CrtRenderer.h"
+#include "devices/Keyboard.h"
+#include "host/EmuWindow.h"
+
+namespace {
+const char* const codePageWords[] = {"rk", "koi8"};
+
+std::string directoryOf(const std::string& fileName)
 {
-    setName(name);
+    size_t slash = fileName.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash) + "/";
+}
+
+// A second machine started from the same entry must not shadow the first in
+// the object list: it becomes name$1, the next name$2 and so on.
+std::string uniqueName(const std::string& name)
+{
+    if (!findEmuObject(name))
+        return name;
+    for (int n = 1;; ++n) {
+        std::string candidate = name + "$" + std::to_string(n);
+        if (!findEmuObject(candidate))
+            return candidate;
+    }
+}
+} // namespace
+
+Platform::Platform(const std::string& configFileName, const std::string& name)
+    : baseDir(directoryOf(configFileName)), requestedName(name)
+{
+    setName(uniqueName(name));
+    {
+        ConfigReader reader(configFileName, nameRef());
+        reader.processConfigFile(this);
+    }
+    findSpecialChildren();
+    init();
+    if (window)
+        window->show();
+    reset();
 }
 
 Platform::~Platform()
 {
-    for (EmuObject* child : children)
+    // Creation order; a child's destructor only releases what it owns.
+    std::vector<EmuObject*> owned;
+    owned.swap(children);
+    for (EmuObject* child : owned)
         delete child;
+    // The debugger window is deleted here once its class exists:
+    // delete debugger;
+}
+
+void Platform::addChild(EmuObject* child)
+{
+    child->setPlatform(this);
+    children.push_back(child);
+}
+
+void Platform::findSpecialChildren()
+{
+    for (EmuObject* child : children) {
+        if (!window)
+            window = dynamic_cast<EmuWindow*>(child);
+        if (!core)
+            core = dynamic_cast<PlatformCore*>(child);
+        if (!cpu)
+            cpu = dynamic_cast<Cpu*>(child);
+        if (!renderer)
+            renderer = dynamic_cast<CrtRenderer*>(child);
+        if (!keyboard)
+            keyboard = dynamic_cast<Keyboard*>(child);
+        if (!configTabId)
+            if (auto* tab = dynamic_cast<EmuConfigTab*>(child))
+                configTabId = tab->getTabId();
+        // The other special children are looked up here as their classes land,
+        // one line each, the first child of the class winning:
+        //   kbdLayout (KbdLayout), loader (FileLoader), ramDisk (RamDisk);
+        // and the floppies, where the last image of each label wins:
+        //   diskA, diskB (FdImage with "label" "A" and "B").
+    }
 }
 
 void Platform::init()
@@ -23,6 +102,110 @@ void Platform::reset()
         child->reset();
 }
 
-void Platform::draw() {}
+bool Platform::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "helpFile") {
+        helpFile = values[0].asString();
+        return true;
+    }
+    if (propertyName == "codePage") {
+        int page = parseEnum(values[0], codePageWords);
+        if (page < 0)
+            return false;
+        codePage = page;
+        return true;
+    }
+    if (propertyName == "muteTape")
+        return parseYesNo(values[0], muteTape);
+    return false;
+}
 
-void Platform::showDebugger() {}
+std::string Platform::getPropertyValue(const std::string& propertyName)
+{
+    if (propertyName == "helpFile")
+        return helpFile;
+    if (propertyName == "codePage")
+        return codePageWords[codePage];
+    if (propertyName == "muteTape")
+        return yesNo(muteTape);
+    return EmuObject::getPropertyValue(propertyName);
+}
+
+void Platform::draw()
+{
+    if (core)
+        core->draw();
+    // With the debugger window: debugger->redraw() once it exists.
+}
+
+void Platform::processKey(HostKey key, bool pressed, unsigned unicodeChar)
+{
+    // kbdLayout->processKey(key, pressed, unicodeChar) once layouts exist.
+}
+
+void Platform::resetKeys()
+{
+    // kbdLayout->resetKeys() once layouts exist.
+}
+
+void Platform::loadFile(const std::string& fileName, bool run)
+{
+    // loader->loadFile(fileName, run) once file loaders exist.
+}
+
+std::string Platform::getAllDebugInfo()
+{
+    std::string text;
+    for (EmuObject* child : children) {
+        std::string info = child->getDebugInfo();
+        if (info.empty())
+            continue;
+        if (!text.empty())
+            text += "\n\n";
+        text += info;
+    }
+    return text;
+}
+
+void Platform::showDebugger()
+{
+    // Only for the 8080 and the Z80 (cpu->getType() 0 or 1): create the
+    // DebugWindow on the first stop, init it, caption it "Debug: " + the
+    // machine window's caption, then debugger->startDebugging().
+}
+
+void Platform::handleCommand(EmuCommand cmd)
+{
+    switch (cmd) {
+    case CMD_RESET:
+        reset();
+        break;
+    case CMD_DEBUG:
+        if (cpu)
+            theEmulation->setDebugRequest(cpu);
+        break;
+    case CMD_TOGGLE_ALT_RENDERER:
+    case CMD_TOGGLE_COLOR_MODE:
+    case CMD_TOGGLE_VISIBLE_AREA:
+        if (!renderer)
+            break;
+        if (cmd == CMD_TOGGLE_ALT_RENDERER)
+            renderer->toggleAltRenderer();
+        else if (cmd == CMD_TOGGLE_COLOR_MODE)
+            renderer->toggleColorMode();
+        else
+            renderer->toggleVisibleArea();
+        // The settings window shows these as properties.
+        theEmulation->getConfig()->refreshConfigWindow();
+        break;
+    default:
+        // CMD_LOAD_FILE, CMD_LOAD_AND_RUN: loader->chooseAndLoad(false / true).
+        // CMD_LAYOUT_QWERTY/JCUKEN/SMART: kbdLayout's mode 0/1/2, then refresh.
+        // CMD_DISK_A, CMD_DISK_B: diskA/diskB->chooseFile().
+        // CMD_LOAD_RAM_DISK, CMD_SAVE_RAM_DISK: ramDisk.
+        // Each lands with its class; until then the machine has no such child.
+        break;
+    }
+}

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/ConfigReader.h"
+#include "core/EmuConfigRadioSelector.h"
+#include "core/EmuConfigTab.h"
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
 #include "bus/AddrSpace.h"
@@ -59,6 +61,8 @@ const FactoryRow factoryTable[] = {
     {"Cpu8080", {}, isA<Cpu8080>},
     {"Ret8080Hook", {"0xF803"}, isA<Ret8080Hook>},
     {"Cpu8080StatusWordSpace", {"factoryCpu"}, isA<Cpu8080StatusWordSpace>},
+    {"ConfigRadioSelector", {"emulation", "vsync", "Vsync"}, isA<EmuConfigRadioSelector>},
+    {"ConfigTab", {"Page"}, isA<EmuConfigTab>},
     {"CpuZ80", {}, isA<CpuZ80>},
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},

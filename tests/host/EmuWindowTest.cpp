@@ -426,6 +426,7 @@ TEST_F(EmuWindowTest, OverlayDrawsWithItsOwnAlphaOverTheFrame)
 TEST_F(EmuWindowTest, WindowCommands)
 {
     RecordingHost& host = recordingHost();
+    host.calls.clear(); // the emulation's start-up refreshes the settings window too
     window->handleCommand(CMD_SCALE_FIT);
     EXPECT_EQ(window->getPropertyValue("windowStyle"), "sizable");
     EXPECT_EQ(window->getPropertyValue("frameScale"), "fit");

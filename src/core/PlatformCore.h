@@ -1,0 +1,26 @@
+#pragma once
+// The per-machine glue every machine's core derives from: the video chips
+// report their retrace signals here, the processor its interrupt-enable
+// output, the port wiring the tape-output level, and draw() hands the
+// machine's frame to its window once per host frame.
+#include "core/EmuObject.h"
+
+class EmuWindow;
+
+class PlatformCore : public EmuObject {
+public:
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+
+    virtual void hrtc(bool active, int lineCounter) {}
+    virtual void vrtc(bool active) {}
+    virtual void inte(bool on) {}
+    virtual void setTapeOut(bool level) { tapeOut = level; }
+    virtual bool getTapeOut() { return tapeOut; }
+    virtual void draw() {}
+
+    EmuWindow* getWindow() const { return window; }
+
+protected:
+    EmuWindow* window = nullptr; // not owned
+    bool tapeOut = false;
+};

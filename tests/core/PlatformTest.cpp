@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "core/EmuConfig.h"
+#include "core/EmuConfigTab.h"
+#include "core/Emulation.h"
+#include "core/ObjectFactory.h"
+#include "core/Platform.h"
+#include "core/PlatformCore.h"
+#include "host/EmuWindow.h"
+#include "host/Pal.h"
+#include "ScratchDir.h"
+#include "support/RecordingHost.h"
+#include "support/TestEmulation.h"
+
+namespace {
+
+// Every event of the recorders of a test, in order: "name init", "name reset",
+// "name deleted".
+std::vector<std::string> events;
+
+// A machine part that records what the machine does to it.
+class Recorder : public EmuObject {
+public:
+    ~Recorder() override { events.push_back(shortName() + " deleted"); }
+    void init() override { events.push_back(shortName() + " init"); }
+    void reset() override { events.push_back(shortName() + " reset"); }
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override
+    {
+        if (EmuObject::setProperty(propertyName, values))
+            return true;
+        if (propertyName == "debugInfo") {
+            debugInfo = values[0].asString();
+            return true;
+        }
+        return false;
+    }
+    std::string getDebugInfo() override { return debugInfo; }
+
+private:
+    std::string shortName() const { return name.substr(name.find('.') + 1); }
+    std::string debugInfo;
+};
+
+const char* const noMachinesMessage =
+    "Error: platform configuration files not found!\n"
+    "Files kadmi.conf etc. should be placed in the excecutable file directory.";
+
+// A program directory with a "kadmi.conf" and machine files, and the emulation
+// the program entry would build from it, with SDL's dummy video up.
+class MachineTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ObjectFactory::instance().registerClass("TestRecorder", createWithoutParams<Recorder>);
+        ObjectFactory::instance().registerClass("TestCore", createWithoutParams<PlatformCore>);
+    }
+    void SetUp() override
+    {
+        if (!SDL_getenv("SDL_VIDEODRIVER"))
+            SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        events.clear();
+    }
+    void TearDown() override
+    {
+        emulation.reset();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    void start(const std::string& mainFile, std::vector<std::string> arguments = {})
+    {
+        dir.write("kadmi.conf", "emulation.frequency = 16000000\n" + mainFile);
+        args = std::move(arguments);
+        args.insert(args.begin(), "kadmi-lite");
+        argv.clear();
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        recordingHost().clear();
+        emulation = std::make_unique<Emulation>(static_cast<int>(args.size()), argv.data());
+    }
+
+    static bool takeQuit()
+    {
+        SDL_PumpEvents();
+        SDL_Event event;
+        bool any = false;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1)
+            any = true;
+        return any;
+    }
+
+    Platform* machine(size_t index = 0) const
+    {
+        return index < emulation->getPlatforms().size() ? emulation->getPlatforms()[index] : nullptr;
+    }
+
+    static std::string titleOf(EmuWindow* window)
+    {
+        SDL_Window* sdlWindow = SDL_GetWindowFromID(window->getWindowId());
+        return sdlWindow ? SDL_GetWindowTitle(sdlWindow) : "";
+    }
+
+    static bool isShown(EmuWindow* window)
+    {
+        SDL_Window* sdlWindow = SDL_GetWindowFromID(window->getWindowId());
+        return sdlWindow && (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_SHOWN);
+    }
+
+    ScratchDir dir;
+    std::vector<std::string> args;
+    std::vector<char*> argv;
+    std::unique_ptr<Emulation> emulation;
+};
+
+const char* const recorderMachine =
+    "EmuWindow window\n"
+    "window.caption = Recorder machine\n"
+    "TestRecorder first\n"
+    "first.debugInfo = First info\n"
+    "TestRecorder second\n"
+    "TestRecorder third\n"
+    "third.debugInfo = Third info\n"
+    "ConfigTab page = \"Recorder\"\n"
+    "ConfigTab otherPage = \"Other\"\n"
+    "TestCore core\n"
+    "core.window = &window\n";
+
+TEST_F(MachineTest, AssemblesInitialisesShowsAndResetsInCreationOrder)
+{
+    dir.write("rec/rec.conf", recorderMachine);
+    start("config.addPlatform = Recorder, " + dir.file("rec/rec.conf") + ", rec, r\n"
+          "emulation.runPlatform = rec\n");
+    ASSERT_EQ(emulation->getPlatforms().size(), 1u);
+    Platform* rec = machine();
+    EXPECT_EQ(rec->getName(), "rec");
+    EXPECT_EQ(rec->getBaseDir(), dir.file("rec/"));
+    EXPECT_TRUE(recordingHost().errors.empty());
+
+    std::vector<std::string> expected{"first init", "second init", "third init",
+                                      "first reset", "second reset", "third reset"};
+    EXPECT_EQ(events, expected);
+
+    ASSERT_NE(rec->getWindow(), nullptr);
+    EXPECT_EQ(rec->getWindow(), emulation->findObject("rec.window"));
+    EXPECT_TRUE(isShown(rec->getWindow()));
+    EXPECT_EQ(titleOf(rec->getWindow()), "Kadmi " + palVersionText() + ": Recorder machine");
+    ASSERT_NE(rec->getCore(), nullptr);
+    EXPECT_EQ(rec->getCore()->getWindow(), rec->getWindow());
+    // The first page is the machine's.
+    auto* page = dynamic_cast<EmuConfigTab*>(emulation->findObject("rec.page"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(rec->getConfigTabId(), page->getTabId());
+
+    EXPECT_EQ(rec->getAllDebugInfo(), "First info\n\nThird info");
+}
+
+TEST_F(MachineTest, ClosingTheLastWindowDeletesChildrenInCreationOrderAndQuits)
+{
+    dir.write("rec.conf", recorderMachine);
+    start("config.addPlatform = Recorder, " + dir.file("rec.conf") + ", rec, r\n"
+          "emulation.runPlatform = rec\n");
+    ASSERT_NE(machine(), nullptr);
+    EmuWindow* window = machine()->getWindow();
+    emulation->activateWindow(window);
+    EXPECT_EQ(emulation->getActivePlatform(), machine());
+    takeQuit();
+    events.clear();
+
+    emulation->handleCommand(window, CMD_CLOSE_WINDOW);
+    std::vector<std::string> expected{"first deleted", "second deleted", "third deleted"};
+    EXPECT_EQ(events, expected);
+    EXPECT_TRUE(emulation->getPlatforms().empty());
+    EXPECT_EQ(emulation->getActivePlatform(), nullptr);
+    EXPECT_EQ(emulation->findObject("rec.window"), nullptr);
+    EXPECT_TRUE(takeQuit());
+    // The machine's pages went with it.
+    int id = std::stoi(recordingHost().calls[0].substr(std::string("palAddConfigTab ").size()));
+    auto has = [](const std::string& call) {
+        const auto& calls = recordingHost().calls;
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(has("palRemoveConfigTab " + std::to_string(id)));
+    EXPECT_TRUE(has("palRemoveConfigTab " + std::to_string(id + 1)));
+}
+
+TEST_F(MachineTest, CommandsGoToTheEmulationOrToTheWindowAndTheMachine)
+{
+    dir.write("rec.conf", recorderMachine);
+    start("config.addPlatform = Recorder, " + dir.file("rec.conf") + ", rec, r\n"
+          "emulation.runPlatform = rec\n");
+    ASSERT_NE(machine(), nullptr);
+    EmuWindow* window = machine()->getWindow();
+    events.clear();
+    recordingHost().calls.clear();
+
+    // The emulation's own commands reach neither the window nor the machine.
+    emulation->handleCommand(window, CMD_TOGGLE_PAUSE);
+    EXPECT_TRUE(emulation->isPaused());
+    emulation->handleCommand(window, CMD_TOGGLE_PAUSE);
+    emulation->handleCommand(window, CMD_PLATFORM_SETTINGS);
+    EXPECT_TRUE(events.empty());
+
+    // The machine's reset; the window's scale.
+    emulation->handleCommand(window, CMD_RESET);
+    std::vector<std::string> resets{"first reset", "second reset", "third reset"};
+    EXPECT_EQ(events, resets);
+    emulation->handleCommand(window, CMD_SCALE_2X);
+    EXPECT_EQ(window->getPropertyValue("frameScale"), "2x");
+
+    // A command from a window no machine owns reaches that window alone.
+    EmuWindow stray;
+    emulation->handleCommand(&stray, CMD_SCALE_3X);
+    EXPECT_EQ(stray.getPropertyValue("frameScale"), "3x");
+    emulation->handleCommand(&stray, CMD_RESET);
+    EXPECT_EQ(events, resets);
+
+    // The window's own commands refresh the settings window; only one showed it.
+    std::vector<std::string> shown;
+    for (const std::string& call : recordingHost().calls)
+        if (call.rfind("palShowConfigWindow", 0) == 0)
+            shown.push_back(call);
+    EXPECT_EQ(shown, std::vector<std::string>{"palShowConfigWindow " + std::to_string(machine()->getConfigTabId())});
+}
+
+TEST_F(MachineTest, TwoDeclaredMachinesAndTheMainFileNamesOne)
+{
+    dir.write("alpha.conf", "EmuWindow window\nwindow.caption = Alpha\n");
+    dir.write("beta.conf", "EmuWindow window\nwindow.caption = Beta\n");
+    start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\n"
+          "config.addPlatform = Beta, " + dir.file("beta.conf") + ", beta, b\n"
+          "emulation.runPlatform = beta\n");
+    ASSERT_EQ(emulation->getPlatforms().size(), 1u);
+    EXPECT_EQ(machine()->getName(), "beta");
+    EXPECT_EQ(titleOf(machine()->getWindow()), "Kadmi " + palVersionText() + ": Beta");
+    EXPECT_FALSE(takeQuit());
+}
+
+TEST_F(MachineTest, CommandLineMachineWinsOverTheMainFile)
+{
+    dir.write("alpha.conf", "EmuWindow window\nwindow.caption = Alpha\n");
+    dir.write("beta.conf", "EmuWindow window\nwindow.caption = Beta\n");
+    start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\n"
+          "config.addPlatform = Beta, " + dir.file("beta.conf") + ", beta, b\n"
+          "config.addExtention = bet, beta\n"
+          "emulation.processCmdLine = yes\n"
+          "emulation.runPlatform = beta\n",
+          {"-a"});
+    ASSERT_EQ(emulation->getPlatforms().size(), 1u);
+    EXPECT_EQ(machine()->getName(), "alpha");
+}
+
+TEST_F(MachineTest, MachineWithoutWindowIsDroppedAndNoneLeftQuits)
+{
+    dir.write("broken.conf", "TestRecorder only\n");
+    start("config.addPlatform = Broken, " + dir.file("broken.conf") + ", broken, x\n"
+          "emulation.runPlatform = broken\n");
+    EXPECT_TRUE(emulation->getPlatforms().empty());
+    EXPECT_EQ(emulation->findObject("broken.only"), nullptr);
+    EXPECT_EQ(recordingHost().errors, std::vector<std::string>{noMachinesMessage});
+    EXPECT_TRUE(takeQuit());
+    std::vector<std::string> expected{"only init", "only reset", "only deleted"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(MachineTest, DroppingAFailedMachineKeepsTheOthers)
+{
+    dir.write("alpha.conf", "EmuWindow window\n");
+    start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\n"
+          "config.addPlatform = Missing, " + dir.file("missing.conf") + ", missing, m\n"
+          "emulation.runPlatform = missing\n"
+          "emulation.runPlatform = alpha\n");
+    ASSERT_EQ(emulation->getPlatforms().size(), 1u);
+    EXPECT_EQ(machine()->getName(), "alpha");
+    EXPECT_TRUE(recordingHost().errors.empty());
+}
+
+TEST_F(MachineTest, MachinePropertiesAndTheCoresWindow)
+{
+    dir.write("m.conf",
+              "EmuWindow window\n"
+              "TestRecorder thing\n"
+              "TestCore core\n"
+              "platform.codePage = koi8\n"
+              "platform.muteTape = yes\n"
+              "platform.helpFile = help/m.html\n"
+              "platform.codePage = cp866\n"
+              "platform.muteTape = maybe\n"
+              "core.window = &thing\n"
+              "core.window = &nothing\n");
+    start("config.addPlatform = M, " + dir.file("m.conf") + ", m, m\nemulation.runPlatform = m\n");
+    ASSERT_NE(machine(), nullptr);
+    Platform* m = machine();
+    EXPECT_EQ(m->getCodePage(), Platform::codePageKoi8);
+    EXPECT_EQ(m->getPropertyValue("codePage"), "koi8");
+    EXPECT_EQ(m->getPropertyValue("muteTape"), "yes");
+    EXPECT_EQ(m->getPropertyValue("helpFile"), "help/m.html");
+    // A name that finds nothing leaves the core without window; an object that
+    // is no window is refused.
+    EXPECT_EQ(m->getCore()->getWindow(), nullptr);
+    std::string log = recordingHost().log();
+    EXPECT_NE(log.find("Set property m.platform.codePage failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("Set property m.platform.muteTape failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("Set property m.core.window failed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("m.core.window failed", log.find("m.core.window failed") + 1), std::string::npos) << log;
+}
+
+TEST_F(MachineTest, ChooserCommandReplacesOrAddsAMachine)
+{
+    dir.write("alpha.conf", "EmuWindow window\nwindow.caption = Alpha\n");
+    dir.write("beta.conf", "EmuWindow window\nwindow.caption = Beta\n");
+    start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\n"
+          "config.addPlatform = Beta, " + dir.file("beta.conf") + ", beta, b\n"
+          "emulation.runPlatform = alpha\n");
+    ASSERT_NE(machine(), nullptr);
+    recordingHost().calls.clear();
+
+    recordingHost().chooserAnswers = {true, true};
+    recordingHost().chooserIndex = 1;
+    recordingHost().chooserNewWindow = true;
+    emulation->handleCommand(machine()->getWindow(), CMD_CHOOSE_PLATFORM);
+    ASSERT_EQ(emulation->getPlatforms().size(), 2u);
+    EXPECT_EQ(machine(0)->getName(), "alpha");
+    EXPECT_EQ(machine(1)->getName(), "beta");
+
+    recordingHost().chooserNewWindow = false;
+    emulation->handleCommand(machine(0)->getWindow(), CMD_CHOOSE_PLATFORM);
+    ASSERT_EQ(emulation->getPlatforms().size(), 2u);
+    EXPECT_EQ(machine(0)->getName(), "beta");
+    EXPECT_EQ(machine(1)->getName(), "beta$1");
+    std::vector<std::string> expected{"palChoosePlatform 0", "palChoosePlatform 0"};
+    EXPECT_EQ(recordingHost().calls, expected);
+}
+
+TEST_F(MachineTest, StartingTheSameMachineAgainGetsANewName)
+{
+    dir.write("alpha.conf", "EmuWindow window\nTestRecorder part\n");
+    start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\n"
+          "emulation.runPlatform = alpha\n"
+          "emulation.runPlatform = alpha\n"
+          "emulation.runPlatform = alpha\n");
+    ASSERT_EQ(emulation->getPlatforms().size(), 3u);
+    EXPECT_EQ(machine(2)->getName(), "alpha$2");
+    EXPECT_NE(emulation->findObject("alpha$1.part"), nullptr);
+    EXPECT_EQ(machine(2)->getRequestedName(), "alpha");
+}
+
+TEST(PlatformBaseDir, IsTheDirectoryPartOfTheFileName)
+{
+    TestEmulation emulation;
+    const struct {
+        const char* file;
+        const char* baseDir;
+    } cases[] = {{"rk86/rk86.conf", "rk86/"}, {"a/b/c.conf", "a/b/"}, {"spec\\mx.conf", "spec/"}, {"m.conf", ""},
+                 {"/abs/m.conf", "/abs/"}};
+    for (const auto& c : cases) {
+        Platform platform(c.file, "p");
+        EXPECT_EQ(platform.getBaseDir(), c.baseDir) << c.file;
+    }
+}
+
+} // namespace

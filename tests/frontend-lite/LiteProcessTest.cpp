@@ -1,0 +1,335 @@
+// The real kadmi-lite, copied into a directory of its own beside fixture
+// configuration files, run under SDL's dummy drivers.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+
+extern char** environ;
+
+namespace {
+
+const char* const noMachinesOutput =
+    "Error: platform configuration files not found!\n"
+    "Files kadmi.conf etc. should be placed in the excecutable file directory.\n";
+
+struct RunResult {
+    int exitCode = -1; // -1: killed by a signal or not started
+    std::string output;
+};
+
+class LiteProcess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-lite-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::path binary = std::filesystem::path(KADMI_BINARY_DIR) / "kadmi-lite";
+        ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+        std::filesystem::copy_file(binary, dir + "/kadmi-lite");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir + "/" + name) << text; }
+
+    // Runs the program with these arguments. With untilOutput, the program is
+    // asked to quit (SIGTERM, which SDL turns into a quit event) once its
+    // output holds that text; otherwise it must end by itself.
+    RunResult run(const std::vector<std::string>& arguments, const std::optional<std::string>& untilOutput = {},
+                  const std::map<std::string, std::string>& environment = {})
+    {
+        if (!untilOutput)
+            return runUntil(arguments, nullptr, environment);
+        std::string text = *untilOutput;
+        return runUntil(arguments, [text](const std::string& output) { return output.find(text) != std::string::npos; },
+                        environment);
+    }
+
+    // The same, asking the program to quit once ready(output so far) answers true.
+    RunResult runUntil(const std::vector<std::string>& arguments, std::function<bool(const std::string&)> ready,
+                       const std::map<std::string, std::string>& environment = {})
+    {
+        std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
+        for (const auto& [key, value] : environment)
+            env[key] = value;
+        std::vector<std::string> envStrings;
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (!env.count(entry.substr(0, entry.find('='))))
+                envStrings.push_back(entry);
+        }
+        for (const auto& [key, value] : env)
+            envStrings.push_back(key + "=" + value);
+
+        std::vector<std::string> args{dir + "/kadmi-lite"};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv, envp;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : envStrings)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int output[2];
+        EXPECT_EQ(pipe(output), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+        pid_t child = 0;
+        int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(output[1]);
+        RunResult result;
+        if (spawned != 0) {
+            close(output[0]);
+            ADD_FAILURE() << "cannot start " << argv[0];
+            return result;
+        }
+
+        using Clock = std::chrono::steady_clock;
+        auto deadline = Clock::now() + std::chrono::seconds(60);
+        bool asked = false;
+        while (true) {
+            pollfd fd{output[0], POLLIN, 0};
+            int polled = poll(&fd, 1, 100);
+            if (polled > 0) {
+                char buffer[4096];
+                ssize_t count = read(output[0], buffer, sizeof buffer);
+                if (count <= 0)
+                    break;
+                result.output.append(buffer, static_cast<size_t>(count));
+            }
+            if (ready && !asked && ready(result.output)) {
+                // Let the event loop run a few frames before it is asked to quit.
+                usleep(300000);
+                kill(child, SIGTERM);
+                asked = true;
+            }
+            if (Clock::now() > deadline) {
+                kill(child, SIGKILL);
+                ADD_FAILURE() << "kadmi-lite did not end; output so far:\n" << result.output;
+                break;
+            }
+        }
+        close(output[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status))
+            result.exitCode = WEXITSTATUS(status);
+        return result;
+    }
+
+    std::string dir;
+};
+
+TEST_F(LiteProcess, WithoutMainFileItPrintsTheErrorAndExitsZero)
+{
+    RunResult result = run({});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, noMachinesOutput);
+}
+
+TEST_F(LiteProcess, HostStartUpFailureExitsOneBeforeReadingAnything)
+{
+    write("kadmi.conf", "emulation.noSuchProperty = 1\n");
+    RunResult result = run({}, {}, {{"SDL_VIDEODRIVER", "nonexistent"}});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.output, "");
+}
+
+TEST_F(LiteProcess, MachineWhoseFileBuildsNoWindowEndsWithTheError)
+{
+    write("kadmi.conf", "emulation.frequency = 16000000\n"
+                        "config.addPlatform = Missing, missing.conf, missing, m\n"
+                        "emulation.runPlatform = missing\n");
+    RunResult result = run({});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.output, noMachinesOutput);
+}
+
+// Two test machines; each one's file reports a failed assignment, so the
+// output tells which machine files were read.
+class LiteMachines : public LiteProcess {
+protected:
+    void SetUp() override
+    {
+        LiteProcess::SetUp();
+        write("alpha.conf", "EmuWindow window\nwindow.caption = Alpha\nwindow.alphaWasRead = 1\n");
+        write("beta.conf", "EmuWindow window\nwindow.caption = Beta\nwindow.betaWasRead = 1\n");
+        write("kadmi.conf", "emulation.frequency = 16000000\n"
+                            "config.addPlatform = Alpha, alpha.conf, alpha, a\n"
+                            "config.addPlatform = Beta, beta.conf, beta, b\n"
+                            "config.addExtention = alf, alpha\n"
+                            "emulation.processCmdLine = yes\n"
+                            "emulation.runPlatform = beta\n");
+    }
+
+    // Runs until the machine is up, then quits it; answers which ran.
+    std::string machineRun(const std::vector<std::string>& arguments)
+    {
+        RunResult result = run(arguments, "WasRead");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        bool alpha = result.output.find("alpha.window.alphaWasRead") != std::string::npos;
+        bool beta = result.output.find("beta.window.betaWasRead") != std::string::npos;
+        EXPECT_EQ(result.output.find("platform configuration files not found"), std::string::npos);
+        return alpha && beta ? "both" : alpha ? "alpha" : beta ? "beta" : "none";
+    }
+};
+
+TEST_F(LiteMachines, MainFileNamesTheMachineToRun)
+{
+    EXPECT_EQ(machineRun({}), "beta");
+}
+
+TEST_F(LiteMachines, CommandLineChoosesTheMachine)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* machine;
+    } cases[] = {
+        {{"-a"}, "alpha"},
+        {{"game.ALF"}, "alpha"},
+        {{"-l", "game.alf"}, "alpha"},
+        {{"-a", "-b"}, "alpha"},
+        // A later entry's option as the first argument overrides.
+        {{"-b", "-a"}, "beta"},
+        {{"game.txt"}, "beta"},
+        {{"-x"}, "beta"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& a : c.arguments)
+            line += a + " ";
+        EXPECT_EQ(machineRun(c.arguments), c.machine) << line;
+    }
+}
+
+TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
+{
+    // The first log line goes into a pipe whose reader is gone.
+    write("kadmi.conf", "emulation.frequency = 16000000\nemulation.noSuchProperty = 1\n");
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]);
+    std::string program = dir + "/kadmi-lite";
+    char* argv[] = {program.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    std::vector<std::string> envStrings{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("SDL_", 0) != 0)
+            envStrings.push_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStrings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(output[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+
+#ifdef KADMI_TEST_X11
+// The window title is the host's: seen only on a real display, here a
+// virtual one (Xvfb), where the window manager's name of the window is read.
+} // namespace
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+bool hasWindowNamed(Display* display, Window window, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        bool match = title == name;
+        XFree(name);
+        if (match)
+            return true;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return false;
+    bool found = false;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = hasWindowNamed(display, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+TEST_F(LiteMachines, WindowTitleIsTheLiteVersionAndTheCaption)
+{
+    bool haveXvfb = system("command -v Xvfb >/dev/null 2>&1") == 0;
+    if (!haveXvfb) {
+        if (std::getenv("CI"))
+            FAIL() << "Xvfb is needed for the window title test";
+        GTEST_SKIP() << "no Xvfb";
+    }
+    int displayPipe[2];
+    ASSERT_EQ(pipe(displayPipe), 0);
+    std::string fd = std::to_string(displayPipe[1]);
+    const char* xvfbArgv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                              nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t xvfb = 0;
+    ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(xvfbArgv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(displayPipe[1]);
+    std::string number;
+    char c;
+    pollfd fdWait{displayPipe[0], POLLIN, 0};
+    while (poll(&fdWait, 1, 10000) > 0 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(displayPipe[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+    std::string displayName = ":" + number;
+
+    Display* display = XOpenDisplay(displayName.c_str());
+    ASSERT_NE(display, nullptr);
+    bool titled = false;
+    RunResult result = runUntil(
+        {},
+        [&](const std::string&) {
+            titled = titled || hasWindowNamed(display, DefaultRootWindow(display), "Kadmi 4.0.351/lite: Beta");
+            return titled;
+        },
+        // The display's libraries keep memory of their own to the end.
+        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    XCloseDisplay(display);
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+    EXPECT_TRUE(titled) << result.output;
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+}
+#endif
+
+} // namespace
