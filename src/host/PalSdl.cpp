@@ -187,6 +187,8 @@ bool palSdlInit()
 
 void palSdlQuit()
 {
+    // The audio callback must be stopped before SDL goes away under it.
+    palCloseAudio();
     SDL_Quit();
 }
 
