@@ -10,6 +10,7 @@
 #include "core/ObjectFactory.h"
 #include "core/Platform.h"
 #include "core/PlatformCore.h"
+#include "cpu/Cpu.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 #include "ScratchDir.h"
@@ -363,6 +364,83 @@ TEST(PlatformBaseDir, IsTheDirectoryPartOfTheFileName)
         Platform platform(c.file, "p");
         EXPECT_EQ(platform.getBaseDir(), c.baseDir) << c.file;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MachineTest, DebugCommandRequestsTheMachinesProcessorUntilTheMachineGoes)
+{
+    dir.write("cpu.conf", "EmuWindow window\nCpu8080 cpu\n");
+    dir.write("plain.conf", "EmuWindow window\n");
+    start("config.addPlatform = Cpu, " + dir.file("cpu.conf") + ", cpu, c\n"
+          "config.addPlatform = Plain, " + dir.file("plain.conf") + ", plain, p\n"
+          "emulation.runPlatform = plain\n"
+          "emulation.runPlatform = cpu\n");
+    ASSERT_EQ(emulation->getPlatforms().size(), 2u);
+    Platform* plain = machine(0);
+    Platform* withCpu = machine(1);
+    EXPECT_EQ(plain->getCpu(), nullptr);
+    ASSERT_NE(withCpu->getCpu(), nullptr);
+    EXPECT_EQ(static_cast<EmuObject*>(withCpu->getCpu()), emulation->findObject("cpu.cpu"));
+
+    // A machine without processor has nothing to stop.
+    emulation->handleCommand(plain->getWindow(), CMD_DEBUG);
+    EXPECT_EQ(emulation->getDebugRequest(), nullptr);
+
+    emulation->handleCommand(withCpu->getWindow(), CMD_PAUSE);
+    emulation->handleCommand(withCpu->getWindow(), CMD_DEBUG);
+    EXPECT_FALSE(emulation->isPaused());
+    EXPECT_EQ(emulation->getDebugRequest(), withCpu->getCpu());
+
+    // Closing the stopped machine must not leave the other one stopped for good.
+    emulation->handleCommand(withCpu->getWindow(), CMD_CLOSE_WINDOW);
+    EXPECT_EQ(emulation->getDebugRequest(), nullptr);
+    EXPECT_EQ(emulation->getPlatforms().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// A window no machine owns, as the debugger's is: it takes keys and the close
+// button itself.
+class OwnWindow : public EmuWindow {
+public:
+    void processKey(HostKey key, bool pressed) override { keys.push_back(std::to_string(key) + (pressed ? "+" : "-")); }
+    void closeRequest() override { ++closeRequests; }
+    std::vector<std::string> keys;
+    int closeRequests = 0;
+};
+
+TEST_F(MachineTest, AWindowWithoutMachineTakesItsOwnKeysAndCloseButton)
+{
+    dir.write("alpha.conf", "EmuWindow window\n");
+    start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\nemulation.runPlatform = alpha\n");
+    ASSERT_NE(machine(), nullptr);
+    takeQuit();
+    OwnWindow own;
+    emulation->processKey(&own, HK_A, true, 0);
+    emulation->processKey(&own, HK_NONE, true, 'a'); // typed text is for layouts only
+    emulation->processKey(&own, HK_A, false, 0);
+    EXPECT_EQ(own.keys, (std::vector<std::string>{"1+", "1-"}));
+
+    emulation->activateWindow(machine()->getWindow());
+    emulation->activateWindow(&own);
+    EXPECT_EQ(emulation->getActivePlatform(), machine()); // unchanged by a window without machine
+
+    emulation->handleCommand(&own, CMD_CLOSE_WINDOW);
+    EXPECT_EQ(own.closeRequests, 1);
+    EXPECT_EQ(emulation->getPlatforms().size(), 1u);
+    EXPECT_FALSE(takeQuit());
+
+    // The machine's window: a machine without keyboard layout or loader ignores
+    // keys and dropped files.
+    emulation->processKey(machine()->getWindow(), HK_A, true, 0);
+    emulation->dropFile(machine()->getWindow(), dir.file("game.rk"));
+    emulation->raiseActiveWindow();
+    EXPECT_EQ(emulation->getPlatforms().size(), 1u);
 }
 
 } // namespace
