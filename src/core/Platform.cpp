@@ -8,6 +8,7 @@
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu.h"
 #include "devices/CrtRenderer.h"
+#include "devices/KbdLayout.h"
 #include "devices/Keyboard.h"
 #include "host/EmuWindow.h"
 
@@ -79,12 +80,14 @@ void Platform::findSpecialChildren()
             renderer = dynamic_cast<CrtRenderer*>(child);
         if (!keyboard)
             keyboard = dynamic_cast<Keyboard*>(child);
+        if (!kbdLayout)
+            kbdLayout = dynamic_cast<KbdLayout*>(child);
         if (!configTabId)
             if (auto* tab = dynamic_cast<EmuConfigTab*>(child))
                 configTabId = tab->getTabId();
         // The other special children are looked up here as their classes land,
         // one line each, the first child of the class winning:
-        //   kbdLayout (KbdLayout), loader (FileLoader), ramDisk (RamDisk);
+        //   loader (FileLoader), ramDisk (RamDisk);
         // and the floppies, where the last image of each label wins:
         //   diskA, diskB (FdImage with "label" "A" and "B").
     }
@@ -142,12 +145,14 @@ void Platform::draw()
 
 void Platform::processKey(HostKey key, bool pressed, unsigned unicodeChar)
 {
-    // kbdLayout->processKey(key, pressed, unicodeChar) once layouts exist.
+    if (kbdLayout)
+        kbdLayout->processKey(key, pressed, unicodeChar);
 }
 
 void Platform::resetKeys()
 {
-    // kbdLayout->resetKeys() once layouts exist.
+    if (kbdLayout)
+        kbdLayout->resetKeys();
 }
 
 void Platform::loadFile(const std::string& fileName, bool run)
@@ -186,6 +191,15 @@ void Platform::handleCommand(EmuCommand cmd)
         if (cpu)
             theEmulation->setDebugRequest(cpu);
         break;
+    case CMD_LAYOUT_QWERTY:
+    case CMD_LAYOUT_JCUKEN:
+    case CMD_LAYOUT_SMART:
+        if (!kbdLayout)
+            break;
+        kbdLayout->setLayout(cmd - CMD_LAYOUT_QWERTY);
+        // The settings window shows the layout as a property.
+        theEmulation->getConfig()->refreshConfigWindow();
+        break;
     case CMD_TOGGLE_ALT_RENDERER:
     case CMD_TOGGLE_COLOR_MODE:
     case CMD_TOGGLE_VISIBLE_AREA:
@@ -202,7 +216,6 @@ void Platform::handleCommand(EmuCommand cmd)
         break;
     default:
         // CMD_LOAD_FILE, CMD_LOAD_AND_RUN: loader->chooseAndLoad(false / true).
-        // CMD_LAYOUT_QWERTY/JCUKEN/SMART: kbdLayout's mode 0/1/2, then refresh.
         // CMD_DISK_A, CMD_DISK_B: diskA/diskB->chooseFile().
         // CMD_LOAD_RAM_DISK, CMD_SAVE_RAM_DISK: ramDisk.
         // Each lands with its class; until then the machine has no such child.

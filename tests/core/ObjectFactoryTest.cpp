@@ -24,8 +24,10 @@
 #include "cpu/Cpu8080StatusWordSpace.h"
 #include "cpu/CpuZ80.h"
 #include "cpu/Ret8080Hook.h"
+#include "devices/Crt8275.h"
 #include "devices/Dma8257.h"
 #include "devices/Ppi8255.h"
+#include "devices/RkKbdLayout.h"
 #include "host/EmuWindow.h"
 #include "host/GeneralSoundSource.h"
 #include "support/TestEmulation.h"
@@ -67,8 +69,11 @@ const FactoryRow factoryTable[] = {
     {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
     {"EmuWindow", {}, isA<EmuWindow>},
     {"GeneralSoundSource", {}, isA<GeneralSoundSource>},
+    {"Crt8275", {}, isA<Crt8275>},
     {"Dma8257", {}, isA<Dma8257>},
     {"Ppi8255", {}, isA<Ppi8255>},
+    {"RkKbdLayout", {}, isA<RkKbdLayout>},
+    {"RkKeybLayout", {}, isA<RkKbdLayout>},
 };
 
 TEST(ObjectFactory, EveryNameCreatesItsClass)

@@ -13,11 +13,13 @@ class TestMemory : public AddressableDevice {
 public:
     uint8_t bytes[65536] = {};
     std::vector<uint64_t> readTimes; // the emulated time of every read
+    bool record = true;              // false: keep no list (benchmarks, allocation counts)
 
     void writeByte(int addr, uint8_t value) override { bytes[addr & 0xFFFF] = value; }
     uint8_t readByte(int addr) override
     {
-        readTimes.push_back(theEmulation->getCurClock());
+        if (record)
+            readTimes.push_back(theEmulation->getCurClock());
         return bytes[addr & 0xFFFF];
     }
 };
@@ -37,9 +39,12 @@ public:
         }
     }
     int getType() override { return type8080; }
+    bool record = true;
+
     void addClock(int ticks) override
     {
-        charges.push_back(ticks);
+        if (record)
+            charges.push_back(ticks);
         if (!paused)
             clock += static_cast<uint64_t>(ticks);
     }

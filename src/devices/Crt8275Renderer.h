@@ -1,0 +1,81 @@
+#pragma once
+// Draws the frame record that a Crt8275 has decoded. The base of the renderers
+// of the 8275 machines, which differ only in what the hooks answer: the font of
+// a cell, its colours, and whether a character line is drawn by the machine's
+// own code.
+//
+// Primary rendering: scan line by scan line from the machine's character
+// generator (charWidth pixels a cell, one font byte a line, a 0 bit lit), with
+// the controller's blanking, underline and cursor. Alternate rendering: a
+// cleaner picture from a font of 8-pixel cells (36 bytes a character: glyphs
+// of 8, 12 and 16 lines at offsets 0, 8 and 20, a 1 bit lit) whose height
+// follows the number of rows. Either can be cropped or padded to what a
+// television shows ("visibleArea"); both set the pixel aspect ratio from the
+// controller's timing.
+//
+// A glyph line that lies outside the loaded font (a short or missing file)
+// draws as blank, and a renderer without a controller draws nothing.
+#include <cstdint>
+
+#include "devices/Crt8275.h"
+#include "devices/TextCrtRenderer.h"
+
+class Crt8275Renderer : public TextCrtRenderer {
+public:
+    ~Crt8275Renderer() override;
+
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    std::string getPropertyValue(const std::string& propertyName) override;
+    void toggleVisibleArea() override;
+    void setVisibleArea(bool on) override;
+    bool isActive() override;
+    void renderPrimaryFrame() override;
+    void renderAltFrame() override;
+
+protected:
+    virtual const uint8_t* fontFor(bool gpa0, bool gpa1, bool highlight);
+    virtual const uint8_t* altFontFor(bool gpa0, bool gpa1, bool highlight);
+    virtual uint32_t fgColorFor(bool gpa0, bool gpa1, bool highlight) = 0;
+    virtual uint32_t bgColorFor(bool gpa0, bool gpa1, bool highlight);
+    virtual void customDrawLine(uint32_t* linePixels, int chr, int fontLine, bool lit, bool blank, bool reverse,
+                                bool gpa0, bool gpa1, bool highlight);
+
+    Crt8275* crt = nullptr;             // the controller drawn; not owned
+    bool fontBank = false;              // machine renderers' second font half; unused here
+    int fontCharStride = 0;             // bytes per glyph in the main font
+    int charWidth = 0;                  // pixels per cell, primary rendering (1-8)
+    int fontLineMask = 0;               // applied to the font line before indexing
+    bool customDraw = false;            // lines drawn by customDrawLine
+    bool ltenFromNextChar = false;      // lit lines from the next cell
+    bool reverseFromNextChar = false;   // reverse from the next cell
+    bool highlightFromNextChar = false; // highlight from the next cell
+    bool gpaFromNextChar = false;       // gpa0 / gpa1 from the next cell
+    bool reverseEnabled = false;        // reverse swaps the colours
+    double charClockMhz = 0.0;          // computed at every render
+    double frameRate = 0.0;             // computed at every render
+    bool visibleArea = false;
+
+private:
+    struct CellLook {
+        bool reverse;
+        bool highlight;
+        bool gpa0;
+        bool gpa1;
+        uint32_t on;  // colours with reverse video already applied
+        uint32_t off;
+    };
+
+    static constexpr int altGlyphStride = 36;
+    static constexpr int altCellWidth = 8;
+    static constexpr int maxSymbols = 128;
+
+    void computeAspectRatio(int pixelsPerChar);
+    void prepareBuffer(int newWidth, int newHeight);
+    void applyVisibleArea(int pixelsPerChar, int lineHeight);
+    CellLook lookOf(const Crt8275Symbol& s, const Crt8275Symbol* next);
+    static bool inBuffer(const uint8_t* base, int size, const uint8_t* glyph, int index);
+
+    uint32_t* cropPixels = nullptr; // the uncropped picture, kept to be reused; owned
+    int cropBufSize = 0;
+    bool settingVisibleArea = false; // guards a secondaryRenderer chain that loops back
+};

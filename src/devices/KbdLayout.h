@@ -1,0 +1,58 @@
+#pragma once
+// A machine's keyboard layout: turns host keys, or the characters they type,
+// into MachineKeys and sets them in the machine's Keyboard.
+//
+//   "qwerty"  by key position, Latin letters where the host key shows them
+//   "jcuken"  by key position, letters where a Russian host keyboard shows the
+//             Cyrillic letter that the machine key carries
+//   "smart"   by the character typed: the key that types it is pressed with the
+//             machine's Shift and language keys as the character needs; keys
+//             that type nothing (arrows, function keys, Shift) go by position
+//
+// The tables here are the ones every machine shares; derived layouts consult
+// them first and add their own keys.
+#include "core/EmuObject.h"
+#include "devices/MachineKey.h"
+#include "host/HostKey.h"
+
+class Keyboard;
+
+class KbdLayout : public EmuObject {
+public:
+    enum Layout { LAYOUT_QWERTY = 0, LAYOUT_JCUKEN = 1, LAYOUT_SMART = 2 };
+
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    std::string getPropertyValue(const std::string& propertyName) override;
+
+    virtual MachineKey translateKey(HostKey key);
+    virtual MachineKey translateChar(unsigned ch, HostKey key, bool& shift, bool& lang);
+    virtual bool handleSpecialKey(HostKey key);
+
+    // Every key event of the machine's window: key-down and key-up come with ch
+    // 0; a typed character follows its key-down as (HK_NONE, true, ch) and is
+    // released as (HK_NONE, false, ch) just before the next key-up.
+    void processKey(HostKey key, bool pressed, unsigned ch);
+    void resetKeys();
+
+    void setLayout(int mode) { layout = mode; }
+    int getLayout() const { return layout; }
+
+    MachineKey translateCommonKey(HostKey key) const;
+    static MachineKey translateCommonChar(unsigned ch, bool& shift, bool& lang);
+
+protected:
+    bool numpadJoystick = false;  // the keypad gives joystick keys
+    bool langKeyIsToggle = false; // two language keys (MK_K98 / MK_K99) instead of MK_RUSLAT
+
+private:
+    Keyboard* machineKeyboard() const;
+    void typeCharacter(Keyboard& kb, MachineKey key, bool pressed, bool shiftNeeded, bool langNeeded);
+    void pressByPosition(Keyboard& kb, HostKey key, bool pressed);
+
+    int layout = LAYOUT_QWERTY;
+    bool shiftPressed = false;      // a host Shift is held (smart)
+    bool langPressed = false;       // the host key giving MK_RUSLAT is held (smart)
+    bool langState = false;         // the language a toggling machine is in (smart)
+    MachineKey lastMachineKey = MK_NONE; // what the last smart key-down pressed by position
+    HostKey lastHostKey = HK_NONE;
+};
