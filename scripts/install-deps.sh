@@ -2,7 +2,8 @@
 # Installs from Debian the packages the build, the tests and the programs need,
 # when any of them is missing. Runs as root (CI, containers) or through sudo.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth)
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth
+  console-setup-linux) # its console font becomes the debugger's font at build time
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test twice: in a
 # release build (with the benchmarks and the long exercisers, label "slow") and
 # in a build with AddressSanitizer and UndefinedBehaviorSanitizer (without the
-# slow ones). Ends with one line adding up both runs.
+# slow ones), then fuzzes the configuration reader for a minute. Ends with one
+# line adding up both test runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
@@ -27,6 +28,7 @@ status=0
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 "${runner[@]}" ctest --test-dir build-asan -j "$jobs" --timeout 1200 --output-on-failure -LE slow 2>&1 | tee build-asan/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+bash scripts/fuzz.sh 60 || status=1
 
 # CTest's own summary is "N% tests passed, F tests failed out of T" per run.
 passed=0
@@ -44,5 +46,6 @@ for log in build/ctest.log build-asan/ctest.log; do
   failed=$((failed + f))
 done
 [ "$failed" -eq 0 ] || status=1
-echo "release and sanitizer builds: $passed passed, $failed failed"
+echo "Release and sanitizer runs together:"
+echo "ctest: $passed passed, $failed failed"
 exit $status
