@@ -61,6 +61,16 @@ TEST_F(FrameStep, FramesArePacedToMaxFps)
     EXPECT_EQ(clock.sleeps.size(), 1u);
 }
 
+TEST_F(FrameStep, MaxFpsZeroNeverWaits)
+{
+    ASSERT_TRUE(emulation->setProperty("maxFps", PropertyValueList("0")));
+    emulation->runFrame();
+    EXPECT_EQ(ticksOfFrame(), 0u) << "no time passed, none waited";
+    clock.advance(50);
+    EXPECT_EQ(ticksOfFrame(), 5u);
+    EXPECT_TRUE(clock.sleeps.empty());
+}
+
 TEST_F(FrameStep, AStallRunsAtMostATenthOfASecond)
 {
     emulation->runFrame();
