@@ -4,13 +4,10 @@
 
 #include "bus/AddrSpace.h"
 #include "core/Emulation.h"
+#include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
 #include "cpu/CpuHook.h"
 #include "cpu/CpuWaits.h"
-#if __has_include("core/PlatformCore.h")
-#include "core/PlatformCore.h"
-#define KADMI_HAVE_PLATFORM_CORE 1
-#endif
 
 Cpu::~Cpu()
 {
@@ -77,15 +74,11 @@ bool Cpu::setProperty(const std::string& propertyName, const PropertyValueList& 
         return true;
     }
     if (propertyName == "core") {
-#ifdef KADMI_HAVE_PLATFORM_CORE
         PlatformCore* found = findObjectAs<PlatformCore>(values[0]);
         if (!found)
             return false;
         setCore(found);
         return true;
-#else
-        return false;
-#endif
     }
     if (propertyName == "addHook") {
         CpuHook* hook = findObjectAs<CpuHook>(values[0]);
@@ -170,8 +163,6 @@ void Cpu::requestDebugger()
 
 void Cpu::notifyInte(bool on)
 {
-#ifdef KADMI_HAVE_PLATFORM_CORE
     if (core)
         core->inte(on);
-#endif
 }

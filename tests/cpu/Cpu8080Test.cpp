@@ -8,6 +8,7 @@
 #include "cpu/CpuCycleWaits.h"
 #include "cpu/CpuWaits.h"
 #include "bus/Rom.h"
+#include "core/PlatformCore.h"
 #include "cpu/Disasm8080.h"
 
 namespace i8080test {
@@ -354,6 +355,39 @@ TEST_F(Cpu8080Test, EiThenDiLeavesInterruptsDisabled)
         step();
     EXPECT_FALSE(cpu.getInte());
     EXPECT_EQ(cpu.interrupt(1), 0);
+}
+
+class InteRecordingCore : public PlatformCore {
+public:
+    void inte(bool on) override { heard.push_back(on); }
+    std::vector<bool> heard;
+};
+
+TEST_F(Cpu8080Test, TheCoreHearsEveryChangeOfTheInterruptEnableOutput)
+{
+    InteRecordingCore core;
+    core.setName("core");
+    PropertyValueList name("core");
+    ASSERT_TRUE(cpu.setProperty("core", name));
+    cpu.reset();
+    EXPECT_EQ(core.heard, std::vector<bool>{false});
+    load({0xFB, 0x00, 0xFB, 0xF3}); // EI, NOP, EI, DI
+    core.heard.clear();
+    step();
+    EXPECT_EQ(core.heard, std::vector<bool>{true}) << "at EI";
+    step();
+    EXPECT_EQ(core.heard, (std::vector<bool>{true, true})) << "when interrupts come on";
+    cpu.interrupt(7);
+    EXPECT_EQ(core.heard, (std::vector<bool>{true, true, false})) << "accepting an interrupt";
+    cpu.setPC(codeAddr + 2);
+    core.heard.clear();
+    step();
+    step();
+    EXPECT_EQ(core.heard, (std::vector<bool>{true, false})) << "EI; DI";
+    EXPECT_FALSE(cpu.getInte());
+    cpu.setInte(true);
+    EXPECT_EQ(core.heard.size(), 2u) << "setInte tells no one";
+    cpu.setCore(nullptr);
 }
 
 TEST_F(Cpu8080Test, InterruptPushesUnderTheStackWriteStatus)
