@@ -262,74 +262,131 @@ TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 
 namespace {
 
-bool hasWindowNamed(Display* display, Window window, const std::string& title)
+// The first window (depth first) with this title, or 0.
+Window windowNamed(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
         bool match = title == name;
         XFree(name);
         if (match)
-            return true;
+            return window;
     }
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return false;
-    bool found = false;
+        return 0;
+    Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = hasWindowNamed(display, children[i], title);
+        found = windowNamed(display, children[i], title);
     if (children)
         XFree(children);
     return found;
 }
 
-TEST_F(LiteMachines, WindowTitleIsTheLiteVersionAndTheCaption)
-{
-    bool haveXvfb = system("command -v Xvfb >/dev/null 2>&1") == 0;
-    if (!haveXvfb) {
-        if (std::getenv("CI"))
-            FAIL() << "Xvfb is needed for the window title test";
-        GTEST_SKIP() << "no Xvfb";
+// A virtual display for one test; skipped without Xvfb (failed under CI).
+class LiteOnDisplay : public LiteMachines {
+protected:
+    void SetUp() override
+    {
+        LiteMachines::SetUp();
+        if (system("command -v Xvfb >/dev/null 2>&1") != 0) {
+            if (std::getenv("CI"))
+                FAIL() << "Xvfb is needed for the tests on a display";
+            GTEST_SKIP() << "no Xvfb";
+        }
+        int displayPipe[2];
+        ASSERT_EQ(pipe(displayPipe), 0);
+        std::string fd = std::to_string(displayPipe[1]);
+        const char* xvfbArgv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                                  nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(xvfbArgv), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        close(displayPipe[1]);
+        std::string number;
+        char c;
+        pollfd fdWait{displayPipe[0], POLLIN, 0};
+        while (poll(&fdWait, 1, 10000) > 0 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(displayPipe[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
+        displayName = ":" + number;
+        display = XOpenDisplay(displayName.c_str());
+        ASSERT_NE(display, nullptr);
     }
-    int displayPipe[2];
-    ASSERT_EQ(pipe(displayPipe), 0);
-    std::string fd = std::to_string(displayPipe[1]);
-    const char* xvfbArgv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                              nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t xvfb = 0;
-    ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(xvfbArgv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(displayPipe[1]);
-    std::string number;
-    char c;
-    pollfd fdWait{displayPipe[0], POLLIN, 0};
-    while (poll(&fdWait, 1, 10000) > 0 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(displayPipe[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
-    std::string displayName = ":" + number;
+    void TearDown() override
+    {
+        if (display)
+            XCloseDisplay(display);
+        if (xvfb) {
+            kill(xvfb, SIGTERM);
+            waitpid(xvfb, nullptr, 0);
+        }
+        LiteMachines::TearDown();
+    }
 
-    Display* display = XOpenDisplay(displayName.c_str());
-    ASSERT_NE(display, nullptr);
+    // Runs the program on the display; act is called with its window once
+    // the window is up, and the program must then end by itself.
+    RunResult runOnDisplay(const std::string& title, const std::function<void(Window)>& act)
+    {
+        Window window = 0;
+        bool acted = false;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        return runUntil(
+            {},
+            [&](const std::string&) {
+                if (!acted && (window = windowNamed(display, DefaultRootWindow(display), title))) {
+                    act(window);
+                    XFlush(display);
+                    acted = true;
+                }
+                // Ended by SIGTERM only when it did not end by itself in time.
+                return std::chrono::steady_clock::now() > deadline;
+            },
+            // The display's libraries keep memory of their own to the end.
+            {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+    }
+
+    pid_t xvfb = 0;
+    std::string displayName;
+    Display* display = nullptr;
+};
+
+TEST_F(LiteOnDisplay, WindowTitleIsTheLiteVersionAndTheCaption)
+{
     bool titled = false;
     RunResult result = runUntil(
         {},
         [&](const std::string&) {
-            titled = titled || hasWindowNamed(display, DefaultRootWindow(display), "Kadmi 4.0.351/lite: Beta");
+            titled = titled || windowNamed(display, DefaultRootWindow(display), "Kadmi 4.0.351/lite: Beta");
             return titled;
         },
-        // The display's libraries keep memory of their own to the end.
         {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    XCloseDisplay(display);
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
     EXPECT_TRUE(titled) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
+
+TEST_F(LiteOnDisplay, ClosingTheLastWindowEndsTheProgram)
+{
+    auto started = std::chrono::steady_clock::now();
+    RunResult result = runOnDisplay("Kadmi 4.0.351/lite: Beta", [&](Window window) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25)) << "it did not end by itself";
+}
+
 #endif
 
 } // namespace
