@@ -7,6 +7,7 @@
 #include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu.h"
+#include "debugger/DebugWindow.h"
 #include "devices/CrtRenderer.h"
 #include "devices/KbdLayout.h"
 #include "devices/Keyboard.h"
@@ -57,8 +58,7 @@ Platform::~Platform()
     owned.swap(children);
     for (EmuObject* child : owned)
         delete child;
-    // The debugger window is deleted here once its class exists:
-    // delete debugger;
+    delete debugger;
 }
 
 void Platform::addChild(EmuObject* child)
@@ -140,7 +140,8 @@ void Platform::draw()
 {
     if (core)
         core->draw();
-    // With the debugger window: debugger->redraw() once it exists.
+    if (debugger)
+        debugger->redraw();
 }
 
 void Platform::processKey(HostKey key, bool pressed, unsigned unicodeChar)
@@ -176,9 +177,15 @@ std::string Platform::getAllDebugInfo()
 
 void Platform::showDebugger()
 {
-    // Only for the 8080 and the Z80 (cpu->getType() 0 or 1): create the
-    // DebugWindow on the first stop, init it, caption it "Debug: " + the
-    // machine window's caption, then debugger->startDebugging().
+    // Only the 8080 and the Z80 have a debugger.
+    if (!cpu || (cpu->getType() != Cpu::type8080 && cpu->getType() != Cpu::typeZ80))
+        return;
+    if (!debugger) {
+        debugger = new DebugWindow(this);
+        debugger->init();
+        debugger->setCaption("Debug: " + (window ? window->getCaption() : std::string()));
+    }
+    debugger->startDebugging();
 }
 
 void Platform::handleCommand(EmuCommand cmd)
