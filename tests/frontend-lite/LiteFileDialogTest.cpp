@@ -159,3 +159,25 @@ TEST_F(FakeChooser, OnlyExecutableFilesOnThePathCount)
 }
 
 } // namespace
+
+#include <pty.h>
+
+namespace {
+
+TEST_F(FakeChooser, WithoutChooserATerminalIsAskedForTheName)
+{
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const char typed[] = "/home/user/my game.rk\n";
+    ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+    int savedStdin = dup(STDIN_FILENO);
+    dup2(slave, STDIN_FILENO);
+    std::string answer = liteFileDialog("Open file", "RK files|*.rk", false);
+    dup2(savedStdin, STDIN_FILENO);
+    close(savedStdin);
+    close(slave);
+    close(master);
+    EXPECT_EQ(answer, "/home/user/my game.rk");
+}
+
+} // namespace
