@@ -27,8 +27,12 @@ void CpuZ80::runStep()
     } else {
         // The wait model sees the tag of the opcode fetch and both opcode bytes.
         int tag = 0;
-        uint8_t opcode = readByteTagged(addrSpace, pc, &tag);
-        uint8_t next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
+        uint8_t opcode = noBusValue;
+        uint8_t next = noBusValue;
+        if (addrSpace) {
+            opcode = readByteTagged(addrSpace, pc, &tag);
+            next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
+        }
         int clocks = executeInstruction();
         int waits = cpuWaits->instructionWaits(tag, opcode | next << 8, clocks);
         clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
