@@ -46,6 +46,7 @@ int CpuZ80::interrupt(int rstNumber)
 {
     if (!iff)
         return 0;
+    syncBusPages();
     iff = 0;
     notifyInte(false);
     // No halted state: a HALT sits on itself, and the interrupt leaves it at
@@ -74,5 +75,6 @@ int CpuZ80::interrupt(int rstNumber)
 
 void CpuZ80::ret()
 {
+    syncBusPages();
     pc = pop();
 }

@@ -11,6 +11,9 @@
 
 namespace z80 {
 
+// The flag algorithms sit on the hot path of every instruction, so they are
+// always inlined.
+
 constexpr uint8_t flagC = 0x01;
 constexpr uint8_t flagN = 0x02;
 constexpr uint8_t flagPV = 0x04;
@@ -38,20 +41,20 @@ constexpr std::array<uint8_t, 256> makeParityTable()
 inline constexpr std::array<uint8_t, 256> parityTable = makeParityTable();
 
 // S, Z, Y and X of an 8-bit result.
-constexpr uint8_t flagsSZXY(uint8_t v)
+[[gnu::always_inline]] constexpr uint8_t flagsSZXY(uint8_t v)
 {
     return static_cast<uint8_t>((v & (flagS | flagsXY)) | (v == 0 ? flagZ : 0));
 }
 
 // S, Z, Y, X and the parity of an 8-bit result.
-constexpr uint8_t flagsSZXYP(uint8_t v)
+[[gnu::always_inline]] constexpr uint8_t flagsSZXYP(uint8_t v)
 {
     return static_cast<uint8_t>(flagsSZXY(v) | parityTable[v]);
 }
 
 // ADD and ADC: carryIn is 0 or 1. H is the carry out of bit 3, P/V the signed
 // overflow: both operands of one sign and a result of the other.
-constexpr uint8_t add8(uint8_t a, uint8_t v, unsigned carryIn, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t add8(uint8_t a, uint8_t v, unsigned carryIn, uint8_t& f)
 {
     unsigned r = a + v + carryIn;
     uint8_t res = static_cast<uint8_t>(r);
@@ -61,7 +64,7 @@ constexpr uint8_t add8(uint8_t a, uint8_t v, unsigned carryIn, uint8_t& f)
 }
 
 // SUB and SBC: H is the borrow from bit 4, C the borrow out of bit 7.
-constexpr uint8_t sub8(uint8_t a, uint8_t v, unsigned carryIn, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t sub8(uint8_t a, uint8_t v, unsigned carryIn, uint8_t& f)
 {
     unsigned r = a - v - carryIn;
     uint8_t res = static_cast<uint8_t>(r);
@@ -71,27 +74,27 @@ constexpr uint8_t sub8(uint8_t a, uint8_t v, unsigned carryIn, uint8_t& f)
 }
 
 // CP: the flags of SUB, but X and Y come from the operand, not the difference.
-constexpr void cp8(uint8_t a, uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr void cp8(uint8_t a, uint8_t v, uint8_t& f)
 {
     sub8(a, v, 0, f);
     f = static_cast<uint8_t>((f & ~flagsXY) | (v & flagsXY));
 }
 
-constexpr uint8_t and8(uint8_t a, uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t and8(uint8_t a, uint8_t v, uint8_t& f)
 {
     uint8_t r = a & v;
     f = flagsSZXYP(r) | flagH;
     return r;
 }
 
-constexpr uint8_t xor8(uint8_t a, uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t xor8(uint8_t a, uint8_t v, uint8_t& f)
 {
     uint8_t r = a ^ v;
     f = flagsSZXYP(r);
     return r;
 }
 
-constexpr uint8_t or8(uint8_t a, uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t or8(uint8_t a, uint8_t v, uint8_t& f)
 {
     uint8_t r = a | v;
     f = flagsSZXYP(r);
@@ -99,7 +102,7 @@ constexpr uint8_t or8(uint8_t a, uint8_t v, uint8_t& f)
 }
 
 // INC and DEC leave C alone; P/V marks the step across 0x7F/0x80.
-constexpr uint8_t inc8(uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t inc8(uint8_t v, uint8_t& f)
 {
     uint8_t r = static_cast<uint8_t>(v + 1);
     f = static_cast<uint8_t>((f & flagC) | flagsSZXY(r) | ((v & 0x0F) == 0x0F ? flagH : 0) |
@@ -107,7 +110,7 @@ constexpr uint8_t inc8(uint8_t v, uint8_t& f)
     return r;
 }
 
-constexpr uint8_t dec8(uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t dec8(uint8_t v, uint8_t& f)
 {
     uint8_t r = static_cast<uint8_t>(v - 1);
     f = static_cast<uint8_t>((f & flagC) | flagsSZXY(r) | ((v & 0x0F) == 0 ? flagH : 0) |
@@ -117,7 +120,7 @@ constexpr uint8_t dec8(uint8_t v, uint8_t& f)
 
 // ADD HL,rr: H from bit 11, C from bit 15, X and Y from the high byte; S, Z
 // and P/V are kept.
-constexpr uint16_t add16(uint16_t a, uint16_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint16_t add16(uint16_t a, uint16_t v, uint8_t& f)
 {
     unsigned r = a + v;
     f = static_cast<uint8_t>((f & flagsSZPV) | ((r >> 8) & flagsXY) | (((a ^ v ^ r) >> 8) & flagH) |
@@ -125,7 +128,7 @@ constexpr uint16_t add16(uint16_t a, uint16_t v, uint8_t& f)
     return static_cast<uint16_t>(r);
 }
 
-constexpr uint16_t adc16(uint16_t a, uint16_t v, unsigned carryIn, uint8_t& f)
+[[gnu::always_inline]] constexpr uint16_t adc16(uint16_t a, uint16_t v, unsigned carryIn, uint8_t& f)
 {
     unsigned r = a + v + carryIn;
     uint16_t res = static_cast<uint16_t>(r);
@@ -135,7 +138,7 @@ constexpr uint16_t adc16(uint16_t a, uint16_t v, unsigned carryIn, uint8_t& f)
     return res;
 }
 
-constexpr uint16_t sbc16(uint16_t a, uint16_t v, unsigned carryIn, uint8_t& f)
+[[gnu::always_inline]] constexpr uint16_t sbc16(uint16_t a, uint16_t v, unsigned carryIn, uint8_t& f)
 {
     unsigned r = a - v - carryIn;
     uint16_t res = static_cast<uint16_t>(r);
@@ -149,7 +152,7 @@ constexpr uint16_t sbc16(uint16_t a, uint16_t v, unsigned carryIn, uint8_t& f)
 enum class Shift { RLC, RRC, RL, RR, SLA, SRA, SLL, SRL };
 
 template <Shift kind>
-constexpr uint8_t shift8(uint8_t v, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t shift8(uint8_t v, uint8_t& f)
 {
     unsigned carry;
     unsigned r;
@@ -186,7 +189,7 @@ constexpr uint8_t shift8(uint8_t v, uint8_t& f)
 // RLCA, RRCA, RLA, RRA: the CB rotation of A, but S, Z and P/V are kept and
 // only C, H, N, X and Y change.
 template <Shift kind>
-constexpr uint8_t rotateA(uint8_t a, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t rotateA(uint8_t a, uint8_t& f)
 {
     uint8_t shiftFlags = f;
     uint8_t r = shift8<kind>(a, shiftFlags);
@@ -196,7 +199,7 @@ constexpr uint8_t rotateA(uint8_t a, uint8_t& f)
 
 // BIT b: Z and P/V say the bit is 0, S is the tested bit 7; X and Y come from
 // xySource (the register; 0 for a memory operand).
-constexpr void bit8(int bit, uint8_t v, uint8_t xySource, uint8_t& f)
+[[gnu::always_inline]] constexpr void bit8(int bit, uint8_t v, uint8_t xySource, uint8_t& f)
 {
     uint8_t tested = static_cast<uint8_t>(v & (1u << bit));
     f = static_cast<uint8_t>((f & flagC) | flagH | (tested ? 0 : flagZ | flagPV) | (tested & flagS) |
@@ -204,7 +207,7 @@ constexpr void bit8(int bit, uint8_t v, uint8_t xySource, uint8_t& f)
 }
 
 // DAA: the decimal correction after an addition (N = 0) or subtraction (N = 1).
-constexpr uint8_t daa(uint8_t a, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t daa(uint8_t a, uint8_t& f)
 {
     unsigned correction = 0;
     uint8_t carry = f & flagC;
@@ -228,32 +231,32 @@ constexpr uint8_t daa(uint8_t a, uint8_t& f)
     return r;
 }
 
-constexpr uint8_t cpl(uint8_t a, uint8_t& f)
+[[gnu::always_inline]] constexpr uint8_t cpl(uint8_t a, uint8_t& f)
 {
     uint8_t r = static_cast<uint8_t>(~a);
     f = static_cast<uint8_t>((f & (flagsSZPV | flagC)) | flagH | flagN | (r & flagsXY));
     return r;
 }
 
-constexpr void scf(uint8_t a, uint8_t& f)
+[[gnu::always_inline]] constexpr void scf(uint8_t a, uint8_t& f)
 {
     f = static_cast<uint8_t>((f & flagsSZPV) | flagC | (a & flagsXY));
 }
 
-constexpr void ccf(uint8_t a, uint8_t& f)
+[[gnu::always_inline]] constexpr void ccf(uint8_t a, uint8_t& f)
 {
     uint8_t carry = f & flagC;
     f = static_cast<uint8_t>((f & flagsSZPV) | (carry ? flagH : 0) | (carry ^ flagC) | (a & flagsXY));
 }
 
 // RRD, RLD, IN r,(C): the value's S, Z, X, Y and parity; H = N = 0; C kept.
-constexpr uint8_t flagsKeepCarrySZXYP(uint8_t v, uint8_t f)
+[[gnu::always_inline]] constexpr uint8_t flagsKeepCarrySZXYP(uint8_t v, uint8_t f)
 {
     return static_cast<uint8_t>((f & flagC) | flagsSZXYP(v));
 }
 
 // LD A,I and LD A,R: S and Z from the value, P/V = IFF2, C, X and Y kept.
-constexpr uint8_t flagsLoadIR(uint8_t v, bool iff2, uint8_t f)
+[[gnu::always_inline]] constexpr uint8_t flagsLoadIR(uint8_t v, bool iff2, uint8_t f)
 {
     return static_cast<uint8_t>((f & (flagC | flagsXY)) | (v & flagS) | (v == 0 ? flagZ : 0) |
                                 (iff2 ? flagPV : 0));
@@ -261,7 +264,7 @@ constexpr uint8_t flagsLoadIR(uint8_t v, bool iff2, uint8_t f)
 
 // LDI and LDD: X is bit 3 and Y bit 1 of the byte moved plus A; P/V says BC
 // is not yet 0; S, Z and C are kept.
-constexpr uint8_t flagsBlockLoad(uint8_t moved, uint8_t a, uint16_t bc, uint8_t f)
+[[gnu::always_inline]] constexpr uint8_t flagsBlockLoad(uint8_t moved, uint8_t a, uint16_t bc, uint8_t f)
 {
     uint8_t n = static_cast<uint8_t>(moved + a);
     return static_cast<uint8_t>((f & (flagS | flagZ | flagC)) | (n & flagX) | ((n << 4) & flagY) |
@@ -269,7 +272,7 @@ constexpr uint8_t flagsBlockLoad(uint8_t moved, uint8_t a, uint16_t bc, uint8_t 
 }
 
 // CPI and CPD: S, Z and H of A - v; X and Y from the difference less H.
-constexpr uint8_t flagsBlockCompare(uint8_t a, uint8_t v, uint16_t bc, uint8_t f)
+[[gnu::always_inline]] constexpr uint8_t flagsBlockCompare(uint8_t a, uint8_t v, uint16_t bc, uint8_t f)
 {
     uint8_t r = static_cast<uint8_t>(a - v);
     uint8_t half = (a ^ v ^ r) & flagH;
@@ -279,7 +282,7 @@ constexpr uint8_t flagsBlockCompare(uint8_t a, uint8_t v, uint16_t bc, uint8_t f
 }
 
 // INI, IND, OUTI, OUTD: Z says B reached 0, N is set, the rest kept.
-constexpr uint8_t flagsBlockIo(uint8_t b, uint8_t f)
+[[gnu::always_inline]] constexpr uint8_t flagsBlockIo(uint8_t b, uint8_t f)
 {
     return static_cast<uint8_t>((f & ~(flagZ | flagN)) | flagN | (b == 0 ? flagZ : 0));
 }

@@ -18,26 +18,33 @@ constexpr uint8_t prefixFD = 0xFD;
 constexpr int regFieldMemory = 6;
 } // namespace
 
-void CpuZ80::runStep()
+// flatten: the bus access, forms and flag algorithms all go inline into the
+// step; the prefixed groups stay functions of their own.
+[[gnu::flatten]] void CpuZ80::runStep()
 {
     if (!hooksDisabled && runHooks(pc))
         return;
-    if (!cpuWaits) {
-        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
-    } else {
+    // After the hooks: one that lets the instruction run may have remapped memory.
+    syncBusPages();
+    CpuWaits* waits = cpuWaits;
+    int tag = 0;
+    int opcodes = 0;
+    if (waits) [[unlikely]] {
         // The wait model sees the tag of the opcode fetch and both opcode bytes.
-        int tag = 0;
         uint8_t opcode = noBusValue;
         uint8_t next = noBusValue;
         if (addrSpace) {
             opcode = readByteTagged(addrSpace, pc, &tag);
             next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
         }
-        int clocks = executeInstruction();
-        int waits = cpuWaits->instructionWaits(tag, opcode | next << 8, clocks);
-        clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
+        opcodes = opcode | next << 8;
     }
-    if (stepStop) {
+    // The one call of executeInstruction, so that it is inlined here.
+    int clocks = executeInstruction();
+    if (waits) [[unlikely]]
+        clocks += waits->instructionWaits(tag, opcodes, clocks);
+    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * clocks);
+    if (stepStop) [[unlikely]] {
         stepStop = false;
         requestDebugger();
     }
@@ -74,7 +81,7 @@ inline void CpuZ80::endInstruction()
     }
 }
 
-int CpuZ80::executeInstruction()
+[[gnu::always_inline]] inline int CpuZ80::executeInstruction()
 {
     stackAccess = false;
     uint8_t opcode = fetchByte();
@@ -358,7 +365,7 @@ int CpuZ80::executeInstruction()
 
 // The CB group on the register of the opcode's low three bits, or on the byte
 // at operandAddr for field 6 (HL, or IX+d / IY+d after DD CB / FD CB).
-int CpuZ80::executeCbInstruction(uint16_t operandAddr)
+[[gnu::flatten, gnu::noinline]] int CpuZ80::executeCbInstruction(uint16_t operandAddr)
 {
     uint8_t op = fetchByte();
     int clocks = cbClockTable[op];
@@ -394,7 +401,7 @@ int CpuZ80::executeCbInstruction(uint16_t operandAddr)
     return clocks;
 }
 
-int CpuZ80::executeEdInstruction()
+[[gnu::flatten, gnu::noinline]] int CpuZ80::executeEdInstruction()
 {
     uint8_t op = fetchByte();
     int clocks = edClockTable[op];
@@ -481,7 +488,7 @@ int CpuZ80::executeEdInstruction()
 // DD and FD: the forms of HL with the index register; H, L and (HL) become
 // IXh, IXl and (IX+d), but an instruction with (IX+d) keeps H and L as its
 // other operand. Any other opcode runs unprefixed in the next step.
-int CpuZ80::executeIndexedInstruction(Pair& xy)
+[[gnu::flatten, gnu::noinline]] int CpuZ80::executeIndexedInstruction(Pair& xy)
 {
     uint8_t op = fetchByte();
     int clocks = indexClockTable[op];

@@ -1,7 +1,8 @@
 #pragma once
 // The Z80's bus access and instruction forms, inline for the decoder. Every
-// memory access is one memRead or memWrite, so each may cost wait states; the
-// order of the accesses is the chip's as the machines see it.
+// memory access is one byte on the bus, in the chip's order as the machines see
+// it: straight into plain memory where the address space maps a page onto it,
+// otherwise one memRead or memWrite, which may cost wait states.
 #include "cpu/CpuZ80.h"
 #include "cpu/CpuZ80Alu.h"
 
@@ -9,12 +10,12 @@
 
 inline uint8_t CpuZ80::read8(uint16_t addr)
 {
-    return memRead(addr);
+    return busRead(addr);
 }
 
 inline void CpuZ80::write8(uint16_t addr, uint8_t value)
 {
-    memWrite(addr, value);
+    busWrite(addr, value);
 }
 
 inline uint8_t CpuZ80::fetchByte()

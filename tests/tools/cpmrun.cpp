@@ -5,6 +5,7 @@
 // "clocks: N instructions: M"; exits 0 when the program ended by itself.
 //
 //   cpmrun 8080 FILE
+//   cpmrun z80 FILE
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "core/Emulation.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/CpuHook.h"
+#include "cpu/CpuZ80.h"
 #include "host/Pal.h"
 #include "support/RecordingHost.h"
 
@@ -160,6 +162,7 @@ struct ProcessorEntry {
 // One line per processor.
 constexpr ProcessorEntry processors[] = {
     {"8080", runProgram<Cpu8080>},
+    {"z80", runProgram<CpuZ80>},
 };
 
 } // namespace
@@ -171,6 +174,6 @@ int main(int argc, char** argv)
             if (std::strcmp(argv[1], entry.name) == 0)
                 return entry.run(argv[2]);
     }
-    std::fprintf(stderr, "usage: cpmrun PROCESSOR FILE (PROCESSOR: 8080)\n");
+    std::fprintf(stderr, "usage: cpmrun PROCESSOR FILE (PROCESSOR: 8080 or z80)\n");
     return 2;
 }
