@@ -444,3 +444,45 @@ TEST_F(MachineTest, AWindowWithoutMachineTakesItsOwnKeysAndCloseButton)
 }
 
 } // namespace
+
+namespace {
+
+// Without a machine named, the chooser is offered at start-up; the recording
+// host answers before the emulation is built.
+class StartUpChooser : public MachineTest {
+protected:
+    void startWithChooser(bool answer)
+    {
+        dir.write("alpha.conf", "EmuWindow window\n");
+        dir.write("beta.conf", "EmuWindow window\n");
+        dir.write("kadmi.conf", "emulation.frequency = 16000000\n"
+                                "config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\n"
+                                "config.addPlatform = Beta, " + dir.file("beta.conf") + ", beta, b\n");
+        recordingHost().clear();
+        recordingHost().chooserAnswers = {answer};
+        recordingHost().chooserIndex = 1;
+        char program[] = "kadmi";
+        char* argv[] = {program, nullptr};
+        emulation = std::make_unique<Emulation>(1, argv);
+    }
+};
+
+TEST_F(StartUpChooser, ChosenMachineStarts)
+{
+    startWithChooser(true);
+    ASSERT_EQ(emulation->getPlatforms().size(), 1u);
+    EXPECT_EQ(machine()->getName(), "beta");
+    EXPECT_FALSE(takeQuit());
+    std::vector<std::string> expected{"palRefreshConfigWindow", "palChoosePlatform 0 default", "palRefreshConfigWindow"};
+    EXPECT_EQ(recordingHost().calls, expected);
+}
+
+TEST_F(StartUpChooser, CancelledChooserEndsTheProgram)
+{
+    startWithChooser(false);
+    EXPECT_TRUE(emulation->getPlatforms().empty());
+    EXPECT_EQ(recordingHost().errors, std::vector<std::string>{noMachinesMessage});
+    EXPECT_TRUE(takeQuit());
+}
+
+} // namespace
