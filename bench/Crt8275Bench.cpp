@@ -55,4 +55,26 @@ void BM_Crt8275FrameVisibleArea(benchmark::State& state)
 }
 BENCHMARK(BM_Crt8275FrameVisibleArea)->Unit(benchmark::kMicrosecond);
 
+// The renderer alone, drawing the decoded 80 x 25 frame again and again.
+void BM_Crt8275RenderOnly(benchmark::State& state)
+{
+    TestEmulation emulation{masterHz};
+    VideoMachine m;
+    m.core->record = false;
+    m.mem->record = false;
+    m.cpu->record = false;
+    if (state.range(0))
+        m.renderer->toggleAltRenderer();
+    fillAttributeScreen(*m.mem);
+    programAttributeScreen(m);
+    int frames = 0;
+    m.core->onFrame = [&] { ++frames; };
+    while (frames < 3)
+        theEmulation->runTicks(masterHz / 100);
+    for (auto _ : state)
+        m.renderer->renderFrame();
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Crt8275RenderOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -178,11 +178,11 @@ void Crt8275::writeParameter(uint8_t value)
         return;
     }
     if (paramIndex == 0) {
-        cursorCol = value & 0x7F;
+        cursorCol = value & cursorColMask;
         paramIndex = 1;
         status |= CRT_ST_IC;
     } else {
-        cursorRow = value & 0x3F;
+        cursorRow = value & cursorRowMask;
         paramIndex = 0;
         status &= ~CRT_ST_IC;
     }
@@ -193,24 +193,24 @@ void Crt8275::writeResetParameter(uint8_t value)
     paramReadBack[paramIndex] = value;
     switch (paramIndex) {
     case 0:
-        spacedRows = value & 0x80;
-        charsPerRow = (value & 0x7F) + 1;
+        spacedRows = value & spacedRowsBit;
+        charsPerRow = (value & charsPerRowMask) + 1;
         status |= CRT_ST_IC;
         break;
     case 1:
-        rowsPerFrame = (value & 0x3F) + 1;
-        vRetraceRows = (value >> 6) + 1;
+        rowsPerFrame = (value & rowsPerFrameMask) + 1;
+        vRetraceRows = (value >> vRetraceShift) + 1;
         break;
     case 2:
-        linesPerRow = (value & 0x0F) + 1;
-        underlineLine = value >> 4;
+        linesPerRow = (value & linesPerRowMask) + 1;
+        underlineLine = value >> underlineShift;
         break;
     default:
-        lineCounterMode = value & 0x80;
-        transparentAttrs = !(value & 0x40);
-        cursorBlink = !(value & 0x20);
-        cursorUnderline = value & 0x10;
-        hRetraceChars = (value & 0x0F) * 2 + 2;
+        lineCounterMode = value & lineCounterModeBit;
+        transparentAttrs = !(value & nonTransparentBit);
+        cursorBlink = !(value & nonBlinkingCursorBit);
+        cursorUnderline = value & underlineCursorBit;
+        hRetraceChars = (value & hRetraceMask) * 2 + 2;
         status &= ~CRT_ST_IC;
         paramIndex = 0; // a fifth byte starts over
         return;
@@ -404,12 +404,12 @@ int Crt8275::storedColumns() const
 
 void Crt8275::loadFieldAttr(uint8_t code)
 {
-    fieldAttr.underline = code & 0x20;
-    fieldAttr.reverse = code & 0x10;
-    fieldAttr.gpa1 = code & 0x08;
-    fieldAttr.gpa0 = code & 0x04;
-    fieldAttr.blink = code & 0x02;
-    fieldAttr.highlight = code & 0x01;
+    fieldAttr.underline = code & fieldUnderline;
+    fieldAttr.reverse = code & fieldReverse;
+    fieldAttr.gpa1 = code & fieldGpa1;
+    fieldAttr.gpa0 = code & fieldGpa0;
+    fieldAttr.blink = code & fieldBlink;
+    fieldAttr.highlight = code & fieldHighlight;
 }
 
 void Crt8275::decodeRow()
@@ -421,8 +421,8 @@ void Crt8275::decodeRow()
     if (crtRow >= Crt8275Frame::maxRows)
         return;
 
-    bool blinkOff = frameCounter & 0x10; // 16 frames shown, 16 blanked
-    bool cursorOn = frameCounter & 0x08; // 8 frames on, 8 off
+    bool blinkOff = frameCounter & blinkOffFrameBit;
+    bool cursorOn = frameCounter & cursorOnFrameBit;
     bool blankRest = false;
     int fifoRead = 0;
     Crt8275Symbol* row = frame.symbols[crtRow];
@@ -492,7 +492,7 @@ void Crt8275::decodeFieldAttrCell(Crt8275Symbol& s) const
 
 void Crt8275::decodeCharAttr(Crt8275Symbol& s, uint8_t code, bool blinkOff) const
 {
-    const CharAttr& attr = charAttrTable[(code >> 2) & 0x0F];
+    const CharAttr& attr = charAttrTable[(code >> charAttrShift) & charAttrMask];
     bool blinkBlank = (code & attrBlinkBit) && blinkOff;
     for (int k = 0; k < linesPerRow; ++k) {
         if (k < underlineLine)

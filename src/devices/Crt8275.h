@@ -131,6 +131,34 @@ private:
     static constexpr int burstCountMask = 3;
     static constexpr uint8_t statusKeptOnRead = CRT_ST_IE | CRT_ST_VE | 0x80;
 
+    // Reset parameters and the cursor.
+    static constexpr uint8_t spacedRowsBit = 0x80;       // parameter 1
+    static constexpr uint8_t charsPerRowMask = 0x7F;
+    static constexpr uint8_t rowsPerFrameMask = 0x3F;    // parameter 2
+    static constexpr int vRetraceShift = 6;
+    static constexpr uint8_t linesPerRowMask = 0x0F;     // parameter 3
+    static constexpr int underlineShift = 4;
+    static constexpr uint8_t lineCounterModeBit = 0x80;  // parameter 4
+    static constexpr uint8_t nonTransparentBit = 0x40;
+    static constexpr uint8_t nonBlinkingCursorBit = 0x20;
+    static constexpr uint8_t underlineCursorBit = 0x10;
+    static constexpr uint8_t hRetraceMask = 0x0F;
+    static constexpr uint8_t cursorColMask = 0x7F;
+    static constexpr uint8_t cursorRowMask = 0x3F;
+
+    // Field attribute bits (codes 0x80-0xBF).
+    static constexpr uint8_t fieldUnderline = 0x20;
+    static constexpr uint8_t fieldReverse = 0x10;
+    static constexpr uint8_t fieldGpa1 = 0x08;
+    static constexpr uint8_t fieldGpa0 = 0x04;
+    static constexpr uint8_t fieldBlink = 0x02;
+    static constexpr uint8_t fieldHighlight = 0x01;
+
+    // Frame counter bits: blinking characters 16 frames shown, 16 blanked;
+    // the cursor 8 on, 8 off.
+    static constexpr int blinkOffFrameBit = 0x10;
+    static constexpr int cursorOnFrameBit = 0x08;
+
     // Character codes.
     static constexpr uint8_t charCodeMask = 0x7F;
     static constexpr uint8_t specialCodeMask = 0xC0;
@@ -139,8 +167,10 @@ private:
     static constexpr uint8_t endCodes = 0xF0;       // 1111xxxx
     static constexpr uint8_t stopDmaMask = 0xF1;    // an end code with the stop-DMA bit
     static constexpr uint8_t endOfScreenBit = 0x02;
-    static constexpr uint8_t attrBlinkBit = 0x02;
+    static constexpr uint8_t attrBlinkBit = 0x02;     // of character attribute codes
     static constexpr uint8_t attrHighlightBit = 0x01;
+    static constexpr int charAttrShift = 2;           // bits 5-2 index charAttrTable
+    static constexpr int charAttrMask = 0x0F;
 
     struct FieldAttr {
         bool underline = false;

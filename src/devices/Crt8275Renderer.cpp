@@ -1,7 +1,7 @@
 #include "devices/Crt8275Renderer.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <utility>
 
 #include "core/Emulation.h"
@@ -30,6 +30,20 @@ constexpr int visibleSamples = 704;
 constexpr int minCroppedSize = 100;
 
 const char* const multiplySign = "\xC3\x97"; // U+00D7, the sign between the numbers of "crtMode"
+
+// Main font: a 0 bit lights a pixel, so a glyph line outside the font is all
+// ones. Alternate font: a 1 bit lights, so all zeros.
+constexpr unsigned blankMainGlyphLine = 0xFF;
+constexpr unsigned blankAltGlyphLine = 0x00;
+constexpr unsigned leftmostPixel = 0x80;
+
+// "50.03": two decimals whatever the C library's locale says.
+std::string twoDecimals(double value)
+{
+    long long hundredths = std::llround(value * 100.0);
+    std::string fraction = std::to_string(hundredths % 100);
+    return std::to_string(hundredths / 100) + "." + (fraction.size() < 2 ? "0" : "") + fraction;
+}
 
 } // namespace
 
@@ -65,8 +79,7 @@ std::string Crt8275Renderer::getPropertyValue(const std::string& propertyName)
         if (!crt || !crt->isRasterRunning())
             return "No sync";
         const Crt8275Frame& f = crt->getFrame();
-        char rate[32];
-        std::snprintf(rate, sizeof rate, "%.2f", crt->getFrameRate());
+        std::string rate = twoDecimals(crt->getFrameRate());
         return std::to_string(f.charsPerRow) + multiplySign + std::to_string(f.rows) + multiplySign +
                std::to_string(f.linesPerRow) + "@" + rate + "Hz";
     }
@@ -200,10 +213,10 @@ void Crt8275Renderer::renderPrimaryFrame()
                     continue;
                 }
                 int index = glyphBase + (fontLine & fontLineMask);
-                unsigned g = inBuffer(font, fontSize, cellFont, index) ? cellFont[index] : 0xFFu;
+                unsigned g = inBuffer(font, fontSize, cellFont, index) ? cellFont[index] : blankMainGlyphLine;
                 g <<= glyphShift;
                 for (int x = 0; x < charWidth; ++x, g <<= 1) {
-                    bool on = lit || (!blank && !(g & 0x80));
+                    bool on = lit || (!blank && !(g & leftmostPixel));
                     cell[x] = on ? look.on : look.off;
                 }
             }
@@ -245,9 +258,9 @@ void Crt8275Renderer::renderAltFrame()
             for (int y = 0; y < glyphHeight; ++y, cell += width) {
                 bool cursorHere = cursorCell && y >= glyphHeight - 2;
                 int index = glyphBase + y;
-                unsigned b = inBuffer(altFont, altFontSize, cellFont, index) ? cellFont[index] : 0u;
+                unsigned b = inBuffer(altFont, altFontSize, cellFont, index) ? cellFont[index] : blankAltGlyphLine;
                 for (int x = 0; x < altCellWidth; ++x) {
-                    bool on = cursorHere || (!blank && (b & (0x80u >> x)));
+                    bool on = cursorHere || (!blank && (b & (leftmostPixel >> x)));
                     cell[x] = on ? look.on : look.off;
                 }
             }
