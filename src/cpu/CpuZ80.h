@@ -88,6 +88,7 @@ private:
     static constexpr uint8_t iff2Bit = 2;
 
     // CpuZ80Execute.cpp: decoding, one line per opcode.
+    void runStepWithWaits();
     int executeInstruction();
     int executeCbInstruction(uint16_t operandAddr);
     int executeEdInstruction();

@@ -26,28 +26,30 @@ constexpr int regFieldMemory = 6;
         return;
     // After the hooks: one that lets the instruction run may have remapped memory.
     syncBusPages();
-    CpuWaits* waits = cpuWaits;
-    int tag = 0;
-    int opcodes = 0;
-    if (waits) [[unlikely]] {
-        // The wait model sees the tag of the opcode fetch and both opcode bytes.
-        uint8_t opcode = noBusValue;
-        uint8_t next = noBusValue;
-        if (addrSpace) {
-            opcode = readByteTagged(addrSpace, pc, &tag);
-            next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
-        }
-        opcodes = opcode | next << 8;
-    }
-    // The one call of executeInstruction, so that it is inlined here.
-    int clocks = executeInstruction();
-    if (waits) [[unlikely]]
-        clocks += waits->instructionWaits(tag, opcodes, clocks);
-    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * clocks);
+    if (cpuWaits) [[unlikely]]
+        runStepWithWaits();
+    else
+        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
     if (stepStop) [[unlikely]] {
         stepStop = false;
         requestDebugger();
     }
+}
+
+// The wait model sees the tag of the opcode fetch and both opcode bytes; the
+// execution fetches them again as usual.
+[[gnu::flatten, gnu::noinline]] void CpuZ80::runStepWithWaits()
+{
+    int tag = 0;
+    uint8_t opcode = noBusValue;
+    uint8_t next = noBusValue;
+    if (addrSpace) {
+        opcode = readByteTagged(addrSpace, pc, &tag);
+        next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
+    }
+    int clocks = executeInstruction();
+    int waits = cpuWaits->instructionWaits(tag, opcode | next << 8, clocks);
+    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
 }
 
 // HALT stays on itself; an accepted interrupt moves PC past it.
