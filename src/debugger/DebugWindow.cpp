@@ -121,6 +121,9 @@ void DebugWindow::setMiniLayout(bool on)
     frame.height = height;
     frame.pixels = pixels.data();
     setDefaultWindowSize(width, height);
+    // The mini dump shows two lines fewer: keep its cursor in view.
+    for (int i = 0; i < 2 && dumpCursorRow() >= layout->dump.height; ++i)
+        dumpView += 16;
 }
 
 uint64_t DebugWindow::clockCount() const
@@ -202,6 +205,11 @@ bool DebugWindow::isCallInstruction(uint16_t addr)
 
 void DebugWindow::redraw()
 {
+    // A hidden debugger draws nothing: its listing and dump would read the
+    // bus of a running machine every frame, and a device read can have side
+    // effects on it.
+    if (!isShown())
+        return;
     copyOptions();
     applyInput();
     drawLayout();

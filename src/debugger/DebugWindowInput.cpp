@@ -492,8 +492,9 @@ void DebugWindow::mouseClick(int x, int y, int kind)
         clickPanel(L.breakpoints, DS_BREAKPOINTS, col, row, kind);
 }
 
-// The wheel acts as Up or Down on the current section. Wheel events carry no
-// pointer position, so the row tests below see the image's top-left cell.
+// The wheel acts as Up or Down on the current section, wherever the pointer
+// is; the registers, flags and breakpoints take it only with the pointer on
+// the screen rows that hold their entries.
 void DebugWindow::wheel(bool up, int col, int row)
 {
     const HostKey key = up ? HK_UP : HK_DOWN;

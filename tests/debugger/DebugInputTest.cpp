@@ -277,17 +277,39 @@ TEST(DebugInput, TheWheelScrollsTheCurrentSection)
     m.screen();
     DebugWindow& d = m.debugger();
     m.key(HK_D);
-    // Wheel events carry no position: the window point (0, 0).
-    for (int i = 0; i < 3; ++i)
-        d.mouseClick(0, 0, PalWindow::MOUSE_WHEEL_DOWN);
+    // Over the dump or anywhere else, the dump scrolls.
+    d.mouseClick(px(20), py(35), PalWindow::MOUSE_WHEEL_DOWN);
+    d.mouseClick(px(10), py(10), PalWindow::MOUSE_WHEEL_DOWN);
+    d.mouseClick(px(60), py(3), PalWindow::MOUSE_WHEEL_DOWN);
     EXPECT_EQ(d.getDumpCursor(), 48);
-    d.mouseClick(0, 0, PalWindow::MOUSE_WHEEL_UP);
+    d.mouseClick(px(20), py(35), PalWindow::MOUSE_WHEEL_UP);
     EXPECT_EQ(d.getDumpCursor(), 32);
 
     m.key(HK_C);
-    d.mouseClick(0, 0, PalWindow::MOUSE_WHEEL_UP);
+    d.mouseClick(px(10), py(40), PalWindow::MOUSE_WHEEL_UP);
     EXPECT_EQ(d.getListing().cursorLine, 6);
+
+    // The registers only with the pointer in the top rows.
     m.key(HK_R);
-    d.mouseClick(0, 0, PalWindow::MOUSE_WHEEL_DOWN);
+    d.mouseClick(px(45), py(3), PalWindow::MOUSE_WHEEL_DOWN);
     EXPECT_EQ(d.getRegCursor(), 1);
+    d.mouseClick(px(45), py(7), PalWindow::MOUSE_WHEEL_DOWN);
+    EXPECT_EQ(d.getRegCursor(), 1);
+}
+
+TEST(DebugInput, TheDumpCursorStaysInViewWhenTheLayoutShrinks)
+{
+    DebugMachine m;
+    loadNops(m);
+    m.stop();
+    m.key(HK_D);
+    for (int i = 0; i < 14; ++i)
+        m.key(HK_DOWN); // the last line of the full dump
+    EXPECT_EQ(m.debugger().getDumpView(), 0);
+    m.key(HK_M);
+    EXPECT_EQ(m.debugger().getDumpView(), 16); // 14 lines in the mini dump
+    DecodedScreen s = m.screen();
+    EXPECT_TRUE(s.hasBg(9, 37, 4, DC_SELECTION));
+    EXPECT_EQ(s.text(0, 38, 2), "+=");
+    EXPECT_TRUE(s.hasBg(0, 38, 80, DC_SCREEN_BG));
 }

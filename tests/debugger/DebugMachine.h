@@ -20,10 +20,15 @@ class Platform;
 class TestRam : public AddressableDevice {
 public:
     void writeByte(int addr, uint8_t value) override { bytes[addr & 0xFFFF] = value; }
-    uint8_t readByte(int addr) override { return bytes[addr & 0xFFFF]; }
+    uint8_t readByte(int addr) override
+    {
+        ++reads;
+        return bytes[addr & 0xFFFF];
+    }
     std::string getDebugInfo() override { return debugInfo; }
     uint8_t bytes[0x10000] = {};
     std::string debugInfo; // what the device panel shows for it
+    long reads = 0;
 };
 
 class DebugMachine {

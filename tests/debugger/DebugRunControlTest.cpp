@@ -294,3 +294,17 @@ TEST(DebugRunControl, AStepThatAHookTakesStopsOnlyAfterTheNextInstruction)
     m.run();
     EXPECT_TRUE(stoppedAt(m, 0x0003));
 }
+
+TEST(DebugRunControl, AHiddenDebuggerDoesNotReadTheRunningMachinesBus)
+{
+    DebugMachine m;
+    m.load(0x0000, {0xC3, 0x00, 0x00}); // JMP 0000
+    m.stop();
+    m.key(HK_F5);
+    const long reads = m.ram->reads;
+    m.platform->draw(); // once per host frame
+    m.platform->draw();
+    EXPECT_EQ(m.ram->reads, reads);
+    m.run(1000);
+    EXPECT_GT(m.ram->reads, reads); // the machine itself ran
+}
