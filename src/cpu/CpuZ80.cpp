@@ -1,8 +1,13 @@
 #include "cpu/CpuZ80.h"
 
+#include <bit>
+
 #include "core/Emulation.h"
 #include "cpu/CpuWaits.h"
 #include "cpu/CpuZ80Forms.h"
+
+// The register pairs overlay their two halves in host byte order.
+static_assert(std::endian::native == std::endian::little, "CpuZ80::Pair needs a little-endian host");
 
 namespace {
 constexpr uint8_t opcodeHalt = 0x76;

@@ -52,37 +52,6 @@ constexpr int regFieldMemory = 6;
     clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
 }
 
-// HALT stays on itself; an accepted interrupt moves PC past it.
-inline void CpuZ80::halt()
-{
-    --pc;
-    if (debugOnHalt)
-        requestDebugger();
-}
-
-inline void CpuZ80::ei()
-{
-    iff = 0;
-    eiDelay = 2;
-    notifyInte(true);
-}
-
-inline void CpuZ80::di()
-{
-    iff = 0;
-    eiDelay = 0;
-    notifyInte(false);
-}
-
-// EI enables interrupts at the end of the instruction after it.
-inline void CpuZ80::endInstruction()
-{
-    if (eiDelay && --eiDelay == 0) {
-        iff = iffBoth;
-        notifyInte(true);
-    }
-}
-
 [[gnu::always_inline]] inline int CpuZ80::executeInstruction()
 {
     stackAccess = false;

@@ -240,6 +240,42 @@ inline void CpuZ80::retFromInterrupt()
     pc = pop();
 }
 
+// --- HALT, EI, DI ---
+
+// HALT stays on itself; an accepted interrupt moves PC past it.
+inline void CpuZ80::halt()
+{
+    --pc;
+    if (debugOnHalt)
+        requestDebugger();
+}
+
+// EI itself and the instruction after it run with interrupts still off.
+constexpr int eiDelayInstructions = 2;
+
+inline void CpuZ80::ei()
+{
+    iff = 0;
+    eiDelay = eiDelayInstructions;
+    notifyInte(true);
+}
+
+inline void CpuZ80::di()
+{
+    iff = 0;
+    eiDelay = 0;
+    notifyInte(false);
+}
+
+// EI enables interrupts at the end of the instruction after it.
+inline void CpuZ80::endInstruction()
+{
+    if (eiDelay && --eiDelay == 0) {
+        iff = iffBoth;
+        notifyInte(true);
+    }
+}
+
 // --- Block instructions (step +1 for the I forms, -1 for the D forms) ---
 
 inline void CpuZ80::blockLoad(int step)
