@@ -68,13 +68,13 @@ protected:
     // goes through memRead and memWrite. The same bytes, the same order, no
     // call where a table serves. syncBusPages must run at the start of every
     // step that uses them (it is one compare while nothing changes).
-    uint8_t busRead(uint16_t addr)
+    [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
     {
         if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
             return page[addr & AddrSpace::directPageMask];
         return memRead(addr);
     }
-    void busWrite(uint16_t addr, uint8_t value)
+    [[gnu::always_inline]] void busWrite(uint16_t addr, uint8_t value)
     {
         if (uint8_t* page = writePages[addr >> AddrSpace::directPageBits])
             page[addr & AddrSpace::directPageMask] = value;

@@ -5,29 +5,33 @@
 #include "cpu/Cpu8080.h"
 #include "cpu/Cpu8080Tables.h"
 
+// The forms are small and the step is one big switch: without the attribute
+// the compiler keeps some of them as calls, which costs the hot path dearly.
+#define KADMI_FORM_INLINE [[gnu::always_inline]] inline
+
 // --- Bus access ------------------------------------------------------------------
 
-inline uint8_t Cpu8080::fetch8()
+KADMI_FORM_INLINE uint8_t Cpu8080::fetch8()
 {
     return read8(pc++);
 }
 
 // The chip reads a 16-bit operand high byte first.
-inline uint16_t Cpu8080::readOperandWord()
+KADMI_FORM_INLINE uint16_t Cpu8080::readOperandWord()
 {
     uint8_t high = read8(static_cast<uint16_t>(pc + 1));
     uint8_t low = read8(pc);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
-inline uint16_t Cpu8080::fetchWord()
+KADMI_FORM_INLINE uint16_t Cpu8080::fetchWord()
 {
     uint16_t value = readOperandWord();
     pc += 2;
     return value;
 }
 
-inline void Cpu8080::push(uint16_t value)
+KADMI_FORM_INLINE void Cpu8080::push(uint16_t value)
 {
     statusWord = statusStackWrite;
     sp.w -= 2;
@@ -35,7 +39,7 @@ inline void Cpu8080::push(uint16_t value)
     write8(static_cast<uint16_t>(sp.w + 1), static_cast<uint8_t>(value >> 8));
 }
 
-inline uint16_t Cpu8080::pop()
+KADMI_FORM_INLINE uint16_t Cpu8080::pop()
 {
     statusWord = statusStackRead;
     uint8_t high = read8(static_cast<uint16_t>(sp.w + 1));
@@ -46,14 +50,14 @@ inline uint16_t Cpu8080::pop()
 
 // --- ALU ---------------------------------------------------------------------------
 
-inline void Cpu8080::setSZP(uint8_t result)
+KADMI_FORM_INLINE void Cpu8080::setSZP(uint8_t result)
 {
     flagS = result >> 7;
     flagZ = result == 0;
     flagP = cpu8080::parityTable[result];
 }
 
-inline void Cpu8080::addA(uint8_t value, uint8_t carry)
+KADMI_FORM_INLINE void Cpu8080::addA(uint8_t value, uint8_t carry)
 {
     unsigned sum = A() + value + carry;
     uint8_t result = static_cast<uint8_t>(sum);
@@ -65,7 +69,7 @@ inline void Cpu8080::addA(uint8_t value, uint8_t carry)
 
 // The borrow is bit 8 of the 9-bit difference; AC is set when no borrow
 // leaves bit 3, the inverse of the borrow table.
-inline uint8_t Cpu8080::subtract(uint8_t value, uint8_t borrow)
+KADMI_FORM_INLINE uint8_t Cpu8080::subtract(uint8_t value, uint8_t borrow)
 {
     unsigned difference = static_cast<unsigned>(A()) - value - borrow;
     uint8_t result = static_cast<uint8_t>(difference);
@@ -76,7 +80,7 @@ inline uint8_t Cpu8080::subtract(uint8_t value, uint8_t borrow)
 }
 
 // The chip's AND sets AC from bit 3 of the operands' OR.
-inline void Cpu8080::anaA(uint8_t value)
+KADMI_FORM_INLINE void Cpu8080::anaA(uint8_t value)
 {
     flagAC = ((A() | value) >> 3) & 1;
     A() &= value;
@@ -84,7 +88,7 @@ inline void Cpu8080::anaA(uint8_t value)
     setSZP(A());
 }
 
-inline void Cpu8080::xraA(uint8_t value)
+KADMI_FORM_INLINE void Cpu8080::xraA(uint8_t value)
 {
     A() ^= value;
     flagC = 0;
@@ -92,7 +96,7 @@ inline void Cpu8080::xraA(uint8_t value)
     setSZP(A());
 }
 
-inline void Cpu8080::oraA(uint8_t value)
+KADMI_FORM_INLINE void Cpu8080::oraA(uint8_t value)
 {
     A() |= value;
     flagC = 0;
@@ -100,48 +104,48 @@ inline void Cpu8080::oraA(uint8_t value)
     setSZP(A());
 }
 
-inline void Cpu8080::inr(uint8_t& r)
+KADMI_FORM_INLINE void Cpu8080::inr(uint8_t& r)
 {
     ++r;
     flagAC = (r & 0x0F) == 0;
     setSZP(r);
 }
 
-inline void Cpu8080::dcr(uint8_t& r)
+KADMI_FORM_INLINE void Cpu8080::dcr(uint8_t& r)
 {
     flagAC = (r & 0x0F) != 0;
     --r;
     setSZP(r);
 }
 
-inline void Cpu8080::inrM()
+KADMI_FORM_INLINE void Cpu8080::inrM()
 {
     uint8_t value = read8(hl.w);
     inr(value);
     write8(hl.w, value);
 }
 
-inline void Cpu8080::dcrM()
+KADMI_FORM_INLINE void Cpu8080::dcrM()
 {
     uint8_t value = read8(hl.w);
     dcr(value);
     write8(hl.w, value);
 }
 
-inline void Cpu8080::mviM()
+KADMI_FORM_INLINE void Cpu8080::mviM()
 {
     uint8_t value = fetch8();
     write8(hl.w, value);
 }
 
-inline void Cpu8080::dad(uint16_t value)
+KADMI_FORM_INLINE void Cpu8080::dad(uint16_t value)
 {
     unsigned sum = static_cast<unsigned>(hl.w) + value;
     flagC = static_cast<uint8_t>(sum >> 16);
     hl.w = static_cast<uint16_t>(sum);
 }
 
-inline void Cpu8080::daa()
+KADMI_FORM_INLINE void Cpu8080::daa()
 {
     uint8_t a = A();
     uint8_t low = a & 0x0F;
@@ -156,26 +160,26 @@ inline void Cpu8080::daa()
     A() = result;
 }
 
-inline void Cpu8080::rlc()
+KADMI_FORM_INLINE void Cpu8080::rlc()
 {
     flagC = A() >> 7;
     A() = static_cast<uint8_t>(A() << 1 | flagC);
 }
 
-inline void Cpu8080::rrc()
+KADMI_FORM_INLINE void Cpu8080::rrc()
 {
     flagC = A() & 1;
     A() = static_cast<uint8_t>(A() >> 1 | flagC << 7);
 }
 
-inline void Cpu8080::ral()
+KADMI_FORM_INLINE void Cpu8080::ral()
 {
     uint8_t oldCarry = flagC;
     flagC = A() >> 7;
     A() = static_cast<uint8_t>(A() << 1 | oldCarry);
 }
 
-inline void Cpu8080::rar()
+KADMI_FORM_INLINE void Cpu8080::rar()
 {
     uint8_t oldCarry = flagC;
     flagC = A() & 1;
@@ -186,7 +190,7 @@ inline void Cpu8080::rar()
 
 // The chip reads LHLD's and SHLD's address twice, once for each byte, so each
 // instruction makes six accesses; PC ends past the operand.
-inline void Cpu8080::lhld()
+KADMI_FORM_INLINE void Cpu8080::lhld()
 {
     uint16_t addr = readOperandWord();
     H() = read8(static_cast<uint16_t>(addr + 1));
@@ -195,7 +199,7 @@ inline void Cpu8080::lhld()
     pc += 2;
 }
 
-inline void Cpu8080::shld()
+KADMI_FORM_INLINE void Cpu8080::shld()
 {
     uint16_t addr = readOperandWord();
     write8(addr, L());
@@ -207,7 +211,7 @@ inline void Cpu8080::shld()
 // --- Jumps, calls and returns ------------------------------------------------------
 
 // A jump not taken reads no operand.
-inline void Cpu8080::jmpIf(bool condition)
+KADMI_FORM_INLINE void Cpu8080::jmpIf(bool condition)
 {
     if (condition)
         pc = readOperandWord();
@@ -217,7 +221,7 @@ inline void Cpu8080::jmpIf(bool condition)
 
 // The return address goes on the stack before the target is read, so the
 // target reads still carry the stack-write status.
-inline int Cpu8080::callIf(bool condition)
+KADMI_FORM_INLINE int Cpu8080::callIf(bool condition)
 {
     if (!condition) {
         pc += 2;
@@ -228,7 +232,7 @@ inline int Cpu8080::callIf(bool condition)
     return cpu8080::instructionClocks[0xCD];
 }
 
-inline int Cpu8080::retIf(bool condition)
+KADMI_FORM_INLINE int Cpu8080::retIf(bool condition)
 {
     if (!condition)
         return cpu8080::retNotTakenClocks;
@@ -236,19 +240,19 @@ inline int Cpu8080::retIf(bool condition)
     return cpu8080::instructionClocks[0xC0];
 }
 
-inline void Cpu8080::rst(int n)
+KADMI_FORM_INLINE void Cpu8080::rst(int n)
 {
     push(pc);
     pc = static_cast<uint16_t>(n * cpu8080::rstSpacing);
 }
 
-inline void Cpu8080::pushPsw()
+KADMI_FORM_INLINE void Cpu8080::pushPsw()
 {
     af.b.l = packFlags();
     push(af.w);
 }
 
-inline void Cpu8080::popPsw()
+KADMI_FORM_INLINE void Cpu8080::popPsw()
 {
     af.w = pop();
     unpackFlags(af.b.l);
@@ -256,7 +260,7 @@ inline void Cpu8080::popPsw()
 
 // Reads SP + 1 and SP as a pop does, then writes L at SP and H at SP + 1 as a
 // push does, so SP ends where it was.
-inline void Cpu8080::xthl()
+KADMI_FORM_INLINE void Cpu8080::xthl()
 {
     uint16_t value = pop();
     push(hl.w);
@@ -265,14 +269,14 @@ inline void Cpu8080::xthl()
 
 // --- I/O and control ---------------------------------------------------------------
 
-inline void Cpu8080::in()
+KADMI_FORM_INLINE void Cpu8080::in()
 {
     statusWord = statusInput;
     uint8_t port = fetch8();
     A() = ioRead(port);
 }
 
-inline void Cpu8080::out()
+KADMI_FORM_INLINE void Cpu8080::out()
 {
     uint8_t port = fetch8();
     ioWrite(port, A());
@@ -280,21 +284,21 @@ inline void Cpu8080::out()
 
 // HLT stays on itself: the same HLT runs every step until an interrupt is
 // accepted (interrupt() moves PC past it).
-inline void Cpu8080::hlt()
+KADMI_FORM_INLINE void Cpu8080::hlt()
 {
     --pc;
     if (debugOnHalt)
         requestDebugger();
 }
 
-inline void Cpu8080::ei()
+KADMI_FORM_INLINE void Cpu8080::ei()
 {
     inte = false;
     eiDelay = 2;
     notifyInte(true);
 }
 
-inline void Cpu8080::di()
+KADMI_FORM_INLINE void Cpu8080::di()
 {
     inte = false;
     eiDelay = 0;
@@ -303,7 +307,7 @@ inline void Cpu8080::di()
 
 // An undocumented opcode under "debugOnIllegalCmd": not executed, PC back on
 // it, no clocks, so resuming stops on it again.
-inline int Cpu8080::illegalOpcode()
+KADMI_FORM_INLINE int Cpu8080::illegalOpcode()
 {
     --pc;
     statusWord = statusIdle;
@@ -311,7 +315,7 @@ inline int Cpu8080::illegalOpcode()
     return 0;
 }
 
-inline void Cpu8080::countDownEi()
+KADMI_FORM_INLINE void Cpu8080::countDownEi()
 {
     if (--eiDelay == 0) {
         inte = true;
