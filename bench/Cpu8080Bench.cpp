@@ -1,6 +1,7 @@
 // Emulated speed of the 8080 through the whole path a machine uses: the
 // scheduler picks the processor, the processor consults its hook table and
-// reaches a Ram and a Rom through an AddrSpace. The "emulated_Hz" counter is
+// reaches a Ram and a Rom through an AddrSpace, and the emulation's sound
+// mixer takes its 48,000 steps a second between. The "emulated_Hz" counter is
 // processor clocks per host second.
 #include <benchmark/benchmark.h>
 
@@ -17,8 +18,11 @@
 
 namespace {
 
-constexpr int64_t masterFrequency = 2000000;
-constexpr uint64_t ticksPerRun = 20000000;
+// The master clock of kadmi.conf and a processor at 2 MHz, as the machines
+// configure them.
+constexpr int64_t masterFrequency = 16000000;
+constexpr int64_t cpuFrequency = 2000000;
+constexpr uint64_t ticksPerRun = 160000000;
 constexpr uint16_t codeAddr = 0x0100;
 
 // A loop of the kind of code machines run: memory moves, ALU, a call and a
@@ -65,6 +69,7 @@ struct Machine {
         space.addRange(0xF800, 0xFFFF, &rom, 0);
         for (size_t i = 0; i < sizeof mixProgram; ++i)
             ram.getBuffer()[codeAddr + i] = mixProgram[i];
+        cpu.setFrequency(cpuFrequency);
         cpu.setAddrSpace(&space);
         cpu.setStartAddr(codeAddr);
         cpu.reset();
@@ -74,7 +79,8 @@ struct Machine {
 void report(benchmark::State& state, Cpu8080& cpu, uint64_t startClock)
 {
     state.counters["emulated_Hz"] =
-        benchmark::Counter(static_cast<double>(cpu.clock - startClock), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>((cpu.clock - startClock) / cpu.getClockDivider()),
+                           benchmark::Counter::kIsRate);
 }
 
 void Cpu8080_InstructionMix(benchmark::State& state)

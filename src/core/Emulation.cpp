@@ -145,6 +145,9 @@ void Emulation::runTicks(uint64_t ticks)
     // After a normal run curClock - overshoot is that run's target, so the
     // targets of consecutive runs advance by exactly the ticks asked for.
     uint64_t target = curClock - overshoot + ticks;
+    // Restores the target of an outer run: a loader may run the machine from inside a step.
+    struct TargetScope { uint64_t& slot; uint64_t saved; ~TargetScope() { slot = saved; } } targetScope{runTarget, runTarget};
+    runTarget = target;
     while (curClock < target) {
         if (debugRequest)
             break;

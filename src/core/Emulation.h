@@ -37,6 +37,12 @@ public:
     void setFrequency(int64_t hz) override;
     int64_t getFrequency() const { return frequency; }
     uint64_t getCurClock() const { return curClock; }
+    // The time the running scheduler runs to; 0 outside runTicks. A device
+    // whose steps touch no other device may take several steps in one while
+    // the scheduler would have picked it for each (a processor running ahead
+    // through plain memory); it keeps the current time with advanceCurClock.
+    uint64_t getRunTarget() const { return runTarget; }
+    void advanceCurClock(uint64_t clock) { curClock = clock; }
     void runTicks(uint64_t ticks);
     void runTicksIfNotPaused(uint64_t ticks);
     void setSpeedFactor(int factor);
@@ -94,6 +100,7 @@ private:
     int64_t frequency = 0;
     uint64_t curClock = 0;
     uint64_t overshoot = 0;
+    uint64_t runTarget = 0;
 
     std::vector<IActive*> activeDevices;
     std::vector<EmuObject*> objects;

@@ -141,6 +141,7 @@ void Cpu::memWriteWaited(int addr, uint8_t value)
 
 uint8_t Cpu::ioRead(int port)
 {
+    leftPlainMemory = true;
     if (ioAddrSpace)
         return ioAddrSpace->readByte(port);
     if (!addrSpace)
@@ -150,6 +151,7 @@ uint8_t Cpu::ioRead(int port)
 
 void Cpu::ioWrite(int port, uint8_t value)
 {
+    leftPlainMemory = true;
     if (ioAddrSpace)
         ioAddrSpace->writeByte(port, value);
     else if (addrSpace)
@@ -158,11 +160,32 @@ void Cpu::ioWrite(int port, uint8_t value)
 
 void Cpu::requestDebugger()
 {
+    leftPlainMemory = true;
     theEmulation->setDebugRequest(this);
 }
 
 void Cpu::notifyInte(bool on)
 {
+    leftPlainMemory = true;
     if (core)
         core->inte(on);
+}
+
+uint64_t Cpu::runAheadLimit() const
+{
+    uint64_t limit = parkedClock;
+    bool afterSelf = false;
+    const IActive* self = this;
+    for (const IActive* device : theEmulation->getActiveDevices()) {
+        if (device == self) {
+            afterSelf = true;
+            continue;
+        }
+        if (device->paused || device->clock == parkedClock)
+            continue;
+        uint64_t at = afterSelf ? device->clock + 1 : device->clock;
+        if (at < limit)
+            limit = at;
+    }
+    return limit;
 }

@@ -86,6 +86,9 @@ public:
     // port * 257.
     uint8_t ioRead(int port);
     void ioWrite(int port, uint8_t value);
+    // The first clock at which the scheduler would pick another device: an
+    // earlier-registered device wins ties, a later one does not.
+    uint64_t runAheadLimit() const;
 
 protected:
     // The processor stops the scheduler and asks for its machine's debugger.
@@ -104,6 +107,10 @@ protected:
     bool debugOnIllegalCmd = false;
     CpuWaits* cpuWaits = nullptr;             // per-instruction waits, not owned
     CpuCycleWaits* cpuCycleWaits = nullptr;   // per-access waits, not owned
+    // Set when a step reached beyond plain memory (a device, I/O, the core,
+    // the debugger): a processor running ahead stops there and hands back to
+    // the scheduler.
+    bool leftPlainMemory = false;
 
 private:
     uint8_t memReadWaited(int addr);

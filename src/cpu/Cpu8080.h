@@ -55,9 +55,16 @@ public:
     bool isStackAccess() override { return (statusWord & statusStackBit) != 0; }
 
     uint8_t getStatusWord() const { return statusWord; }
+    // Instructions executed since construction (a step may run several).
+    uint64_t getInstructionCount() const { return instructionCount; }
 
     // Cpu8080Execute.cpp: one step, and one instruction whose opcode the step
     // has fetched (PC already past it); answers its clocks.
+    //
+    // Inside the scheduler's run a step goes on with the next instructions
+    // while nothing but plain memory is touched, no hook waits at PC and the
+    // scheduler would pick this processor again: the same instructions at the
+    // same times, without a pass through the scheduler for each.
     void runStep() override;
     int executeInstruction(uint8_t opcode);
 
@@ -80,8 +87,8 @@ private:
     };
 
     // Cpu8080Forms.h: bus access.
-    uint8_t read8(uint16_t addr) { return busRead(addr); }
-    void write8(uint16_t addr, uint8_t value) { busWrite(addr, value); }
+    [[gnu::always_inline]] uint8_t read8(uint16_t addr) { return busRead(addr); }
+    [[gnu::always_inline]] void write8(uint16_t addr, uint8_t value) { busWrite(addr, value); }
     uint8_t fetch8();
     uint16_t readOperandWord();
     uint16_t fetchWord();
@@ -131,6 +138,10 @@ private:
     void di();
     int illegalOpcode();
     void countDownEi();
+    // One instruction with its waits and the single-step check.
+    void stepOnce();
+    // The body of executeInstruction, inlined into the step.
+    int execute(uint8_t opcode);
 
     // Cpu8080.cpp: the flag register.
     uint8_t packFlags() const;
@@ -143,4 +154,5 @@ private:
     bool inte = false;             // the interrupt-enable flip-flop
     uint8_t statusWord = 0;        // status of the machine cycle in progress
     int eiDelay = 0;               // instructions until EI enables interrupts
+    uint64_t instructionCount = 0; // executed instructions, for tools
 };

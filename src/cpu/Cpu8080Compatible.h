@@ -72,14 +72,17 @@ protected:
     {
         if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
             return page[addr & AddrSpace::directPageMask];
+        leftPlainMemory = true;
         return memRead(addr);
     }
     [[gnu::always_inline]] void busWrite(uint16_t addr, uint8_t value)
     {
         if (uint8_t* page = writePages[addr >> AddrSpace::directPageBits])
             page[addr & AddrSpace::directPageMask] = value;
-        else
+        else {
+            leftPlainMemory = true;
             memWrite(addr, value);
+        }
     }
     void syncBusPages()
     {

@@ -1,35 +1,57 @@
 #include <utility>
 
 #include "core/AddressableDevice.h"
+#include "core/Emulation.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/Cpu8080Forms.h"
 #include "cpu/CpuWaits.h"
 
-void Cpu8080::runStep()
+[[gnu::always_inline]] inline void Cpu8080::stepOnce()
 {
-    syncBusPages();
-    if (!hooksDisabled && runHooks(pc))
-        return;
-    if (!cpuWaits) {
-        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction(read8(pc++)));
-    } else {
-        // The model sees the tag of the opcode fetch; the execution fetches
-        // the opcode again as usual.
-        int tag = 0;
-        uint8_t opcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
-        int clocks = executeInstruction(read8(pc++));
-        if (clocks != 0) {
-            int waits = cpuWaits->instructionWaits(tag, opcode, clocks);
-            clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
-        }
-    }
+    // A wait model sees the tag of the opcode fetch; the execution fetches
+    // the opcode again as usual.
+    int tag = 0;
+    uint8_t taggedOpcode = 0;
+    if (cpuWaits) [[unlikely]]
+        taggedOpcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+    int clocks = execute(read8(pc++));
+    ++instructionCount;
+    // An opcode that was not executed (the debugger stops on it) costs nothing.
+    if (cpuWaits && clocks != 0) [[unlikely]]
+        clocks += cpuWaits->instructionWaits(tag, taggedOpcode, clocks);
+    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * clocks);
     if (stepStop) [[unlikely]] {
         stepStop = false;
         requestDebugger();
     }
 }
 
+void Cpu8080::runStep()
+{
+    syncBusPages();
+    if (!hooksDisabled && runHooks(pc))
+        return;
+    leftPlainMemory = false;
+    // Outside a scheduler run the target is 0: exactly one instruction.
+    const uint64_t target = theEmulation->getRunTarget();
+    const uint64_t limit = clock < target ? runAheadLimit() : 0;
+    for (;;) {
+        const uint64_t start = clock;
+        stepOnce();
+        if (leftPlainMemory || start >= target || clock >= limit)
+            return;
+        if (!hooksDisabled && getHooksAt(pc))
+            return;
+        theEmulation->advanceCurClock(clock);
+    }
+}
+
 int Cpu8080::executeInstruction(uint8_t opcode)
+{
+    return execute(opcode);
+}
+
+[[gnu::always_inline]] inline int Cpu8080::execute(uint8_t opcode)
 {
     statusWord = statusInstruction;
     int clocks = cpu8080::instructionClocks[opcode];

@@ -311,6 +311,7 @@ KADMI_FORM_INLINE int Cpu8080::illegalOpcode()
 {
     --pc;
     statusWord = statusIdle;
+    --instructionCount; // the step counts it, but it did not run
     requestDebugger();
     return 0;
 }

@@ -141,7 +141,11 @@ int runProgram(const std::string& fileName)
         if (emulation.getDebugRequest() && !exitHook.finished)
             break;
     }
+    // A processor that counts its instructions says so; otherwise every step
+    // not taken by a hook was one.
     uint64_t instructions = cpu.steps - bdos.taken - (exitHook.finished ? 1 : 0);
+    if constexpr (requires { cpu.getInstructionCount(); })
+        instructions = cpu.getInstructionCount();
     std::printf("\nclocks: %llu instructions: %llu\n", static_cast<unsigned long long>(cpu.clock / cpu.getClockDivider()),
                 static_cast<unsigned long long>(instructions));
     std::fflush(stdout);
