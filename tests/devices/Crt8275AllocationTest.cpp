@@ -1,12 +1,14 @@
 // Counts the program's allocations around the video chips' work: once the
 // renderer's buffers exist, neither the controller's fetch and decode nor the
-// renderer's frame allocates.
+// renderer's frame allocates. The replacement operator new here is the one of
+// the whole devices test program (see AllocationCounter.h).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "AttributeScreen.h"
 #include "VideoMachine.h"
 
@@ -17,6 +19,11 @@
 namespace {
 std::atomic<long> allocations{0};
 } // namespace
+
+long allocationCount()
+{
+    return allocations;
+}
 
 void* operator new(std::size_t size)
 {
@@ -81,10 +88,10 @@ TEST_P(Crt8275Allocation, FramesAllocateNothingOnceBuffersExist)
     programAttributeScreen(m);
     while (frames < 3)
         theEmulation->runTicks(masterHz / 100);
-    long before = allocations;
+    long before = allocationCount();
     while (frames < 8)
         theEmulation->runTicks(masterHz / 100);
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(allocationCount() - before, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Crt8275Allocation,
