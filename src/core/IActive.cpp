@@ -4,6 +4,9 @@
 
 IActive::IActive()
 {
+    // Without an emulation there is no scheduler to join; such a device never runs.
+    if (!theEmulation)
+        return;
     clock = theEmulation->getCurClock();
     theEmulation->registerActiveDevice(this);
 }
@@ -16,5 +19,6 @@ IActive::~IActive()
 
 void IActive::syncClock()
 {
-    clock = theEmulation->getCurClock();
+    if (theEmulation)
+        clock = theEmulation->getCurClock();
 }

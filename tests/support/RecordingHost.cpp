@@ -58,9 +58,14 @@ std::string palFileDialog(const std::string& title, const std::string& filter, b
     return answer;
 }
 
-void palListDir(const std::string& dir, std::list<DirEntry*>&)
+void palListDir(const std::string& dir, std::list<DirEntry*>& out)
 {
     record("palListDir " + dir);
+    auto listing = recordingHost().dirListings.find(dir);
+    if (listing == recordingHost().dirListings.end())
+        return; // an unreadable directory appends nothing
+    for (const DirEntry& entry : listing->second)
+        out.push_back(new DirEntry(entry));
 }
 
 void palWriteLog(const std::string& text)
@@ -90,7 +95,7 @@ bool palChoosePlatform(const std::vector<PlatformEntry>&, int& index, bool& newW
 
 bool palShouldReloadPlatform(const std::string&, PalWindow*)
 {
-    return false;
+    return recordingHost().reloadAnswer;
 }
 
 void palGetConfigSymbols(std::list<std::string>& out)
@@ -99,7 +104,11 @@ void palGetConfigSymbols(std::list<std::string>& out)
         out.push_back(symbol);
 }
 
-void palGetPlatformVariables(const std::string&, std::map<std::string, std::string>&) {}
+void palGetPlatformVariables(const std::string&, std::map<std::string, std::string>& vars)
+{
+    for (const auto& [name, value] : recordingHost().platformVariables)
+        vars[name] = value;
+}
 
 void palSetRunFileName(const std::string& fullPath)
 {

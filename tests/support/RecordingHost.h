@@ -2,8 +2,11 @@
 // The front-end half of the host contract for tests: every call is recorded,
 // and the answers of dialogs come from a script the test sets up.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "host/DirEntry.h"
 
 struct RecordingHost {
     std::vector<std::string> logPieces;       // every palWriteLog piece, in order
@@ -14,6 +17,10 @@ struct RecordingHost {
     int chooserIndex = 0;                      // the index the chooser answers with
     bool chooserNewWindow = false;
     std::vector<std::string> configSymbols{"SDL"};
+    // Answers of calls that are not recorded in calls (palListDir is).
+    std::map<std::string, std::vector<DirEntry>> dirListings;  // palListDir by directory; others list nothing
+    std::map<std::string, std::string> platformVariables;      // what palGetPlatformVariables adds
+    bool reloadAnswer = false;                                 // palShouldReloadPlatform (both programs: false)
 
     // The log joined into one text.
     std::string log() const;
