@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "core/AddressableDevice.h"
@@ -32,17 +33,19 @@ void Cpu8080::runStep()
     if (!hooksDisabled && runHooks(pc))
         return;
     leftPlainMemory = false;
-    // Outside a scheduler run the target is 0: exactly one instruction.
-    const uint64_t target = theEmulation->getRunTarget();
-    const uint64_t limit = clock < target ? runAheadLimit() : 0;
+    // Outside a scheduler run the target is 0: exactly one instruction. The
+    // run also stops before the target, where the scheduler would still pick
+    // this processor once more: it does, and that step runs one instruction.
+    Emulation* const emulation = theEmulation;
+    const uint64_t target = emulation->getRunTarget();
+    const uint64_t end = clock < target ? std::min(runAheadLimit(), target) : 0;
     for (;;) {
-        const uint64_t start = clock;
         stepOnce();
-        if (leftPlainMemory || start >= target || clock >= limit)
+        if (leftPlainMemory || clock >= end)
             return;
         if (!hooksDisabled && getHooksAt(pc))
             return;
-        theEmulation->advanceCurClock(clock);
+        emulation->advanceCurClock(clock);
     }
 }
 

@@ -139,8 +139,9 @@ TEST(Cpu8080RunAhead, DevicesSeeTheSameTimesAsWithOneInstructionAStep)
         EXPECT_EQ(ahead.instructions, single.instructions);
         EXPECT_EQ(ahead.pc, single.pc);
         EXPECT_EQ(ahead.hl, single.hl);
-        if (!scenario.nopsOnly)
+        if (!scenario.nopsOnly) {
             EXPECT_GT(ahead.hl, 0x2040) << "interrupts were taken";
+        }
     }
 }
 
