@@ -13,6 +13,11 @@
 
 #include "support/TestEmulation.h"
 #include "core/ActiveDevice.h"
+#include "bus/AddrSpace.h"
+#include "bus/PeriodicInt8080.h"
+#include "bus/Ram.h"
+#include "cpu/Cpu8080.h"
+#include "cpu/Ret8080Hook.h"
 #include "host/GeneralSoundSource.h"
 
 namespace {
@@ -82,6 +87,46 @@ TEST(HotPaths, SchedulerAndMixerNeitherAllocateNorLog)
     EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(recordingHost().logPieces.empty());
     EXPECT_GE(emulation->getCurClock(), 2001000u);
+}
+
+// The 8080's step: bus pages, a hook that stands aside, interrupts, I/O.
+TEST(HotPaths, Cpu8080StepsNeitherAllocateNorLog)
+{
+    TestEmulation emulation(16000000);
+    Ram ram(0x10000);
+    AddrSpace space;
+    space.addRange(0, 0xFFFF, &ram, 0);
+    const uint8_t program[] = {
+        0x31, 0x00, 0x80, // LXI SP,8000
+        0xFB,             // loop: EI
+        0x3C,             // INR A
+        0xD3, 0x10,       // OUT 10
+        0xCD, 0x00, 0x20, // CALL 2000
+        0xC3, 0x03, 0x00, // JMP loop
+    };
+    for (size_t i = 0; i < sizeof program; ++i)
+        ram.getBuffer()[i] = program[i];
+    ram.getBuffer()[0x2000] = 0xC9; // RET
+    ram.getBuffer()[0x0038] = 0xC9; // RET from the interrupt
+    Cpu8080 cpu;
+    cpu.setFrequency(2000000);
+    cpu.setAddrSpace(&space);
+    cpu.reset();
+    Ret8080Hook hook(0x2000);
+    hook.setName("hook");
+    hook.setSignature("00"); // never matches: the routine runs
+    cpu.addHook(&hook);
+    PeriodicInt8080 interrupts(&cpu, 7, 50);
+    interrupts.writeByte(0, 1);
+    emulation->runTicks(1000);
+
+    allocations = 0;
+    counting = true;
+    emulation->runTicks(16000000); // a second
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(recordingHost().logPieces.empty());
+    EXPECT_GT(cpu.getInstructionCount(), 100000u);
 }
 
 } // namespace
