@@ -9,6 +9,7 @@
 #include "cpu/Cpu.h"
 #include "debugger/DebugWindow.h"
 #include "devices/CrtRenderer.h"
+#include "devices/FileLoader.h"
 #include "devices/KbdLayout.h"
 #include "devices/Keyboard.h"
 #include "host/EmuWindow.h"
@@ -80,6 +81,8 @@ void Platform::findSpecialChildren()
             renderer = dynamic_cast<CrtRenderer*>(child);
         if (!keyboard)
             keyboard = dynamic_cast<Keyboard*>(child);
+        if (!loader)
+            loader = dynamic_cast<FileLoader*>(child);
         if (!kbdLayout)
             kbdLayout = dynamic_cast<KbdLayout*>(child);
         if (!configTabId)
@@ -158,7 +161,8 @@ void Platform::resetKeys()
 
 void Platform::loadFile(const std::string& fileName, bool run)
 {
-    // loader->loadFile(fileName, run) once file loaders exist.
+    if (loader)
+        loader->loadFile(fileName, run);
 }
 
 std::string Platform::getAllDebugInfo()
@@ -207,6 +211,11 @@ void Platform::handleCommand(EmuCommand cmd)
         // The settings window shows the layout as a property.
         theEmulation->getConfig()->refreshConfigWindow();
         break;
+    case CMD_LOAD_FILE:
+    case CMD_LOAD_AND_RUN:
+        if (loader)
+            loader->chooseAndLoad(cmd == CMD_LOAD_AND_RUN);
+        break;
     case CMD_TOGGLE_ALT_RENDERER:
     case CMD_TOGGLE_COLOR_MODE:
     case CMD_TOGGLE_VISIBLE_AREA:
@@ -222,7 +231,6 @@ void Platform::handleCommand(EmuCommand cmd)
         theEmulation->getConfig()->refreshConfigWindow();
         break;
     default:
-        // CMD_LOAD_FILE, CMD_LOAD_AND_RUN: loader->chooseAndLoad(false / true).
         // CMD_DISK_A, CMD_DISK_B: diskA/diskB->chooseFile().
         // CMD_LOAD_RAM_DISK, CMD_SAVE_RAM_DISK: ramDisk.
         // Each lands with its class; until then the machine has no such child.

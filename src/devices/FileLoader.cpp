@@ -1,0 +1,86 @@
+#include "devices/FileLoader.h"
+
+#include "core/AddressableDevice.h"
+#include "core/Emulation.h"
+#include "core/LogStream.h"
+#include "core/Platform.h"
+#include "core/PropertyParsers.h"
+#include "cpu/Cpu8080Compatible.h"
+#include "host/EmuWindow.h"
+#include "host/Pal.h"
+
+bool FileLoader::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "filter") {
+        filter = values[0].asString();
+        return true;
+    }
+    if (propertyName == "addrSpace") {
+        // Any bus device will do; one that is not addressable leaves none, and
+        // loadFile then refuses rather than write nowhere.
+        addrSpace = findObjectAs<AddressableDevice>(values[0]);
+        return true;
+    }
+    if (propertyName == "skipTicks") {
+        if (!values[0].isInt() || values[0].asInt() < 0)
+            return false;
+        skipTicks = values[0].asInt();
+        return true;
+    }
+    if (propertyName == "tapeRedirector") {
+        tapeRedirector = findEmuObject(values[0].asString());
+        return true;
+    }
+    if (propertyName == "allowMultiblock")
+        return parseYesNo(values[0], allowMultiblock);
+    return false;
+}
+
+std::string FileLoader::getPropertyValue(const std::string& propertyName)
+{
+    // Only a loader that can hand blocks over shows the switch in its settings.
+    if (propertyName == "allowMultiblock")
+        return multiblockAvailable ? yesNo(allowMultiblock) : std::string();
+    return EmuObject::getPropertyValue(propertyName);
+}
+
+bool FileLoader::chooseAndLoad(bool run)
+{
+    EmuWindow* window = platform ? platform->getWindow() : nullptr;
+    std::string fileName = palFileDialog("Open file", filter, false, window);
+    if (theEmulation)
+        theEmulation->raiseActiveWindow();
+    if (fileName.empty())
+        return true;
+    if (loadFile(fileName, run))
+        return true;
+    logStream << "Error loading file: " << fileName << "\n";
+    return false;
+}
+
+Cpu8080Compatible* FileLoader::warmUp()
+{
+    if (!platform)
+        return nullptr;
+    platform->reset();
+    auto* cpu = dynamic_cast<Cpu8080Compatible*>(platform->getCpu());
+    if (!cpu || !theEmulation)
+        return nullptr;
+    cpu->setHooksDisabled(true);
+    theEmulation->runTicksIfNotPaused(static_cast<uint64_t>(skipTicks) * static_cast<uint64_t>(cpu->getClockDivider()));
+    cpu->setHooksDisabled(false);
+    return cpu;
+}
+
+void FileLoader::handOverToTape(const std::string& fileName, int fileSize, int remaining)
+{
+    if (!allowMultiblock || !tapeRedirector || remaining <= 0)
+        return;
+    // The redirector is to get, in this order: assignFile(fileName, "r"),
+    // openFile(), assignFile("", "r"), seek(fileSize - remaining). Its class
+    // lands with the tape subsystem; until then there is nothing to hand to.
+    (void)fileName;
+    (void)fileSize;
+}

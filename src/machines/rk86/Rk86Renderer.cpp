@@ -1,0 +1,95 @@
+#include "machines/rk86/Rk86Renderer.h"
+
+#include "core/LogStream.h"
+#include "core/PropertyParsers.h"
+#include "host/Pal.h"
+
+namespace {
+const char* const colorModeWords[] = {"mono", "color1", "color2"};
+
+constexpr uint32_t grey = 0xC0C0C0;
+constexpr uint32_t black = 0x000000;
+constexpr uint32_t red = 0xFF0000;
+constexpr uint32_t green = 0x00FF00;
+constexpr uint32_t blue = 0x0000FF;
+
+constexpr int rkCharWidth = 6;
+constexpr int rkGlyphBytes = 8;
+constexpr int rkGlyphLineMask = 7;
+} // namespace
+
+Rk86Renderer::Rk86Renderer()
+{
+    charWidth = rkCharWidth;
+    fontCharStride = rkGlyphBytes;
+    fontLineMask = rkGlyphLineMask;
+    ltenFromNextChar = false;
+    reverseFromNextChar = false;
+    highlightFromNextChar = true;
+    gpaFromNextChar = true;
+    reverseEnabled = true;
+}
+
+bool Rk86Renderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (Crt8275Renderer::setProperty(propertyName, values)) {
+        // The base keeps quiet about a font it could not read; the user
+        // needs to know which file to put where.
+        if ((propertyName == "font" && !font) || (propertyName == "altFont" && !altFont))
+            logStream << "Font file \"" << values[0].asString() << "\" cannot be read (looked for at "
+                      << palMakeFullPath(values[0].asString()) << ")\n";
+        return true;
+    }
+    if (propertyName == "colorMode") {
+        int mode = parseEnum(values[0], colorModeWords);
+        if (mode < 0)
+            return false;
+        colorMode = mode;
+        return true;
+    }
+    return false;
+}
+
+std::string Rk86Renderer::getPropertyValue(const std::string& propertyName)
+{
+    std::string value = Crt8275Renderer::getPropertyValue(propertyName);
+    if (!value.empty())
+        return value;
+    if (propertyName == "colorMode")
+        return colorModeWords[colorMode];
+    return std::string();
+}
+
+void Rk86Renderer::toggleColorMode()
+{
+    colorMode = (colorMode + 1) % colorModeCount;
+}
+
+const uint8_t* Rk86Renderer::fontFor(bool, bool, bool)
+{
+    return font;
+}
+
+const uint8_t* Rk86Renderer::altFontFor(bool, bool, bool)
+{
+    return altFont;
+}
+
+uint32_t Rk86Renderer::fgColorFor(bool gpa0, bool gpa1, bool highlight)
+{
+    switch (colorMode) {
+    case COLOR_1: {
+        uint32_t color = (gpa0 ? green : 0) | (gpa1 ? blue : 0) | (highlight ? red : 0);
+        return color ? color : grey;
+    }
+    case COLOR_2:
+        return (gpa0 ? 0 : red) | (gpa1 ? 0 : green) | (highlight ? 0 : blue);
+    default:
+        return grey;
+    }
+}
+
+uint32_t Rk86Renderer::bgColorFor(bool, bool, bool)
+{
+    return black;
+}

@@ -1,0 +1,72 @@
+#include "machines/rk86/RkPpi8255Circuit.h"
+
+#include "core/Platform.h"
+#include "core/PlatformCore.h"
+#include "core/PropertyParsers.h"
+#include "host/GeneralSoundSource.h"
+#include "machines/rk86/RkKeyboard.h"
+
+namespace {
+constexpr uint8_t noKeysHeld = 0xFF;
+}
+
+bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "rkKeyboard") {
+        rkKeyboard = findObjectAs<RkKeyboard>(values[0]);
+        return true;
+    }
+    if (propertyName == "tapeSoundSource") {
+        tapeSoundSource = findObjectAs<GeneralSoundSource>(values[0]);
+        return true;
+    }
+    return false;
+}
+
+bool RkPpi8255Circuit::tapeInputLevel()
+{
+    // The emulation's tape player ("wavReader") is not part of the build yet:
+    // until it is, nothing plays and the input stays low.
+    return false;
+}
+
+uint8_t RkPpi8255Circuit::getPortA()
+{
+    return noKeysHeld;
+}
+
+uint8_t RkPpi8255Circuit::getPortB()
+{
+    return rkKeyboard ? rkKeyboard->getRowData() : noKeysHeld;
+}
+
+uint8_t RkPpi8255Circuit::getPortC()
+{
+    uint8_t value = rkKeyboard ? rkKeyboard->getModifiers() : noKeysHeld;
+    value = static_cast<uint8_t>(value & ~tapeInBit);
+    if (tapeInputLevel())
+        value |= tapeInBit;
+    return value;
+}
+
+void RkPpi8255Circuit::setPortA(uint8_t value)
+{
+    if (rkKeyboard)
+        rkKeyboard->setScanMask(value);
+}
+
+void RkPpi8255Circuit::setPortB(uint8_t value)
+{
+    (void)value; // nothing is wired to port B's outputs
+}
+
+void RkPpi8255Circuit::setPortC(uint8_t value)
+{
+    bool level = (value & tapeOutBit) != 0;
+    if (tapeSoundSource)
+        tapeSoundSource->setValue(level);
+    if (platform && platform->getCore())
+        platform->getCore()->setTapeOut(level);
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The RK-86 as the program runs it: a program directory of its own with the
+// shipped kadmi.conf and rk86/rk86.conf, the real monitor ROM and font copied
+// in under their configured names, an Emulation started from it (which starts
+// the machine), and SDL's video under the dummy driver for its window.
+//
+// The ROM and font come from the shared test data; without them the test is
+// skipped, except under CI, where it fails.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Emulation.h"
+#include "core/Platform.h"
+#include "devices/Crt8275.h"
+#include "host/Pal.h"
+#include "support/RecordingHost.h"
+
+namespace rk86test {
+
+constexpr int64_t masterHz = 16000000;
+
+inline std::filesystem::path testData(const std::string& name)
+{
+    return std::filesystem::path(KADMI_TESTDATA_DIR) / "rk86" / name;
+}
+
+// Copies the test data file into the program directory; false (with the test
+// failed under CI) when it is not there.
+inline bool haveTestData(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names) {
+        if (std::filesystem::exists(testData(name)))
+            continue;
+        if (std::getenv("CI"))
+            ADD_FAILURE() << "test data missing: " << testData(name);
+        return false;
+    }
+    return true;
+}
+
+class Rk86Machine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveTestData({"mon32.bin", "rk_font.bin"}))
+            GTEST_SKIP() << "RK-86 test data not found in " << KADMI_TESTDATA_DIR;
+        if (!SDL_getenv("SDL_VIDEODRIVER"))
+            SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        videoStarted = true;
+
+        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-rk86-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        std::filesystem::path data(KADMI_BINARY_DIR);
+        std::filesystem::create_directories(dir / "rk86");
+        std::filesystem::copy_file(data / "kadmi.conf", dir / "kadmi.conf");
+        std::filesystem::copy_file(data / "rk86" / "rk86.conf", dir / "rk86" / "rk86.conf");
+        std::filesystem::copy_file(testData("mon32.bin"), dir / "rk86" / "mon32.bin");
+        std::filesystem::copy_file(testData("rk_font.bin"), dir / "rk86" / "rk_font.bin");
+        previousProgramDir = palGetProgramDir();
+        palSetProgramDir(dir.string());
+    }
+
+    void TearDown() override
+    {
+        emulation.reset();
+        if (!dir.empty()) {
+            palSetProgramDir(previousProgramDir);
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+        if (videoStarted) {
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        }
+    }
+
+    // Starts the program's emulation with these arguments after the program name.
+    void start(std::vector<std::string> args = {})
+    {
+        recordingHost().clear();
+        argStore = std::move(args);
+        argStore.insert(argStore.begin(), "kadmi-lite");
+        argPointers.clear();
+        for (std::string& arg : argStore)
+            argPointers.push_back(arg.data());
+        argPointers.push_back(nullptr);
+        emulation = std::make_unique<Emulation>(static_cast<int>(argStore.size()), argPointers.data());
+        ASSERT_EQ(emulation->getPlatforms().size(), 1u) << recordingHost().log();
+        machine = emulation->getPlatforms().front();
+    }
+
+    template <class T>
+    T* find(const std::string& name) const
+    {
+        return dynamic_cast<T*>(emulation->findObject(machine->getName() + "." + name));
+    }
+
+    void runSeconds(double seconds) { emulation->runTicks(static_cast<uint64_t>(seconds * masterHz)); }
+
+    // The decoded screen as text, one line a character row, trailing blanks cut.
+    std::vector<std::string> screenLines() const
+    {
+        const Crt8275Frame& frame = find<Crt8275>("crt")->getFrame();
+        std::vector<std::string> lines;
+        for (int r = 0; r < frame.rows; ++r) {
+            std::string line;
+            for (int c = 0; c < frame.charsPerRow && c < Crt8275Frame::maxColumns; ++c)
+                line += static_cast<char>(frame.symbols[r][c].chr);
+            line.erase(line.find_last_not_of(' ') + 1);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    std::string screenText() const
+    {
+        std::string text;
+        for (const std::string& line : screenLines())
+            text += line + "\n";
+        return text;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<Emulation> emulation;
+    Platform* machine = nullptr;
+
+private:
+    bool videoStarted = false;
+    std::string previousProgramDir;
+    std::vector<std::string> argStore;
+    std::vector<char*> argPointers;
+};
+
+} // namespace rk86test
