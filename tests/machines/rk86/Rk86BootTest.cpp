@@ -1,18 +1,186 @@
-// The RK-86 booting its real monitor from the shipped configuration files.
+// The RK-86 running its real monitor from the shipped configuration files:
+// the greeting, a command typed through the keyboard layout, the beeper, a
+// screenshot, program files loaded by drop and from the command line, and
+// what the user is told when a ROM or font is missing.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
 #include "Rk86Machine.h"
+#include "bus/Ram.h"
+#include "core/AddressableDevice.h"
+#include "core/EmuCommand.h"
 #include "cpu/Cpu8080Compatible.h"
+#include "host/GeneralSoundSource.h"
+#include "support/../host/ScreenshotFile.h"
 
 using namespace rk86test;
 
-TEST_F(Rk86Machine, MonitorGreetsAndPrompts)
+namespace {
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// The XONIX.GAM image: sync byte, start and end (big-endian), the data.
+constexpr int xonixHeader = 5;
+constexpr int xonixStart = 0x0000;
+constexpr int xonixEnd = 0x0775;
+
+constexpr uint64_t lessThanASample = 100; // master ticks; a 48 kHz sample is 333
+
+} // namespace
+
+TEST_F(Rk86Machine, MonitorGreetsAndPromptsWithinTwoSeconds)
 {
     start();
     runSeconds(2);
-    auto* cpu = find<Cpu8080Compatible>("cpu");
-    printf("clock %llu pc %04x raster %d children %zu\n", (unsigned long long)emulation->getCurClock(), cpu ? cpu->getPC() : 0, find<Crt8275>("crt")->isRasterRunning(), machine->getChildren().size());
-    const Crt8275Frame& f = find<Crt8275>("crt")->getFrame();
-    printf("rows %d cpr %d lpr %d frameNo %d\n", f.rows, f.charsPerRow, f.linesPerRow, f.frameNo);
-    for (int r = 0; r < 6; ++r) { for (int c = 0; c < 40; ++c) printf("%02x", f.symbols[r][c].chr); printf("\n"); }
+    std::vector<std::string> lines = screenLines();
     std::string text = screenText();
-    printf("%s\n---\n%s\n", text.c_str(), recordingHost().log().c_str());
+    EXPECT_TRUE(contains(text, "РАДИО-86РК")) << text;
+    bool prompt = false;
+    for (const std::string& line : lines)
+        prompt = prompt || (line.find_first_not_of(' ') != std::string::npos &&
+                            line.substr(line.find_first_not_of(' ')) == "-->");
+    EXPECT_TRUE(prompt) << text;
+    EXPECT_EQ(find<Crt8275>("crt")->getFrame().rows, 30);
+    EXPECT_EQ(find<Crt8275>("crt")->getFrame().charsPerRow, 78);
+}
+
+TEST_F(Rk86Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
+{
+    start();
+    runSeconds(2);
+    type("D F800,F80F\r");
+    runSeconds(0.5);
+
+    std::vector<uint8_t> rom = readBytes(dir / "rk86" / "mon32.bin");
+    ASSERT_GE(rom.size(), 16u);
+    std::string expected = "F800";
+    for (int i = 0; i < 16; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02X", rom[i]);
+        expected += hex;
+    }
+    std::string text = screenText();
+    EXPECT_TRUE(contains(text, "-->D F800,F80F")) << text;
+    EXPECT_TRUE(contains(text, expected)) << text << "\nexpected: " << expected;
+}
+
+TEST_F(Rk86Machine, BeeperFollowsTheProcessorsInte)
+{
+    start();
+    runSeconds(2);
+    auto* bus = find<AddressableDevice>("addrSpace");
+    auto* beeper = find<GeneralSoundSource>("beepSoundSource");
+    ASSERT_TRUE(bus && beeper);
+    // 0000: EI; JMP 0001 — then 0010: DI; JMP 0011. Started with the monitor's G.
+    const uint8_t ei = 0xFB, di = 0xF3, jmp = 0xC3;
+    const uint8_t program[] = {ei, jmp, 0x01, 0x00};
+    const uint8_t quiet[] = {di, jmp, 0x11, 0x00};
+    for (int i = 0; i < 4; ++i) {
+        bus->writeByte(i, program[i]);
+        bus->writeByte(0x10 + i, quiet[i]);
+    }
+    type("G0\r");
+    // The sound mixer samples the beeper as the machine runs; a sample taken
+    // between two of its own covers less than one mixer period.
+    runSeconds(0.1);
+    emulation->runTicks(lessThanASample);
+    EXPECT_EQ(beeper->sampleValue(), GeneralSoundSource::fullLevel);
+
+    find<Cpu8080Compatible>("cpu")->setPC(0x10);
+    runSeconds(0.1);
+    emulation->runTicks(lessThanASample);
+    EXPECT_EQ(beeper->sampleValue(), 0);
+}
+
+TEST_F(Rk86Machine, ScreenshotCommandSavesTheMonitorsScreen)
+{
+    start();
+    runSeconds(2);
+    std::string shot = (dir / "shot.bmp").string();
+    recordingHost().fileDialogAnswers.push_back(shot);
+    emulation->handleCommand(machine->getWindow(), CMD_SCREENSHOT);
+    machine->draw();
+
+    ScreenshotImage image;
+    ASSERT_TRUE(loadScreenshot(shot, image));
+    // The monitor's greeting is grey text on black: both must be there.
+    int lit = 0, dark = 0;
+    for (uint32_t pixel : image.pixels) {
+        lit += pixel == 0xC0C0C0;
+        dark += pixel == 0;
+    }
+    EXPECT_GT(lit, 100);
+    EXPECT_GT(dark, lit);
+}
+
+namespace {
+// Memory equals the file's data and the processor stands at its start.
+void expectXonixLoaded(Platform* machine, Ram* ram, const std::vector<uint8_t>& file)
+{
+    ASSERT_EQ(file.size(), static_cast<size_t>(xonixHeader + xonixEnd - xonixStart + 1 + 3));
+    ASSERT_EQ(file[0], 0xE6);
+    const uint8_t* memory = ram->getBuffer();
+    int mismatches = 0;
+    for (int a = xonixStart; a <= xonixEnd; ++a)
+        mismatches += memory[a] != file[xonixHeader + a - xonixStart];
+    EXPECT_EQ(mismatches, 0);
+    auto* cpu = dynamic_cast<Cpu8080Compatible*>(machine->getCpu());
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(cpu->getPC(), xonixStart);
+}
+} // namespace
+
+TEST_F(Rk86Machine, XonixDroppedOnTheWindowLoadsAndRuns)
+{
+    if (!haveTestData({"XONIX.GAM"}))
+        GTEST_SKIP() << "XONIX.GAM not found";
+    start();
+    runSeconds(1);
+    emulation->dropFile(machine->getWindow(), testData("XONIX.GAM").string());
+    expectXonixLoaded(machine, find<Ram>("ram"), readBytes(testData("XONIX.GAM")));
+    runSeconds(2);
+    std::string gameScreen = screenText();
+    EXPECT_TRUE(contains(gameScreen, "НАЧАЛО ИГРЫ")) << gameScreen;
+    EXPECT_FALSE(contains(gameScreen, "РАДИО-86РК")) << gameScreen;
+}
+
+TEST_F(Rk86Machine, XonixNamedOnTheCommandLineChoosesTheMachineByExtension)
+{
+    if (!haveTestData({"XONIX.GAM"}))
+        GTEST_SKIP() << "XONIX.GAM not found";
+    start({testData("XONIX.GAM").string()});
+    expectXonixLoaded(machine, find<Ram>("ram"), readBytes(testData("XONIX.GAM")));
+}
+
+TEST_F(Rk86Machine, LoadOnlyFromTheCommandLineLeavesTheMonitorRunning)
+{
+    if (!haveTestData({"XONIX.GAM"}))
+        GTEST_SKIP() << "XONIX.GAM not found";
+    start({"-l", testData("XONIX.GAM").string()});
+    std::vector<uint8_t> file = readBytes(testData("XONIX.GAM"));
+    EXPECT_EQ(find<Ram>("ram")->getBuffer()[0x100], file[xonixHeader + 0x100]);
+    runSeconds(2);
+    EXPECT_TRUE(contains(screenText(), "РАДИО-86РК")) << screenText();
+}
+
+TEST_F(Rk86Machine, MissingRomAndFontAreReportedWithWhereTheyWereLookedFor)
+{
+    std::filesystem::remove(dir / "rk86" / "mon32.bin");
+    std::filesystem::remove(dir / "rk86" / "rk_font.bin");
+    start();
+    runSeconds(0.5);
+    std::string log = recordingHost().log();
+    EXPECT_TRUE(contains(log, (dir / "rk86" / "mon32.bin").string())) << log;
+    EXPECT_TRUE(contains(log, (dir / "rk86" / "rk_font.bin").string())) << log;
+    machine->draw();
 }

@@ -19,6 +19,8 @@
 #include "core/Emulation.h"
 #include "core/Platform.h"
 #include "devices/Crt8275.h"
+#include "host/EmuWindow.h"
+#include "host/HostKey.h"
 #include "host/Pal.h"
 #include "support/RecordingHost.h"
 
@@ -106,15 +108,27 @@ protected:
 
     void runSeconds(double seconds) { emulation->runTicks(static_cast<uint64_t>(seconds * masterHz)); }
 
-    // The decoded screen as text, one line a character row, trailing blanks cut.
+    // The decoded screen as text, one line a character row, trailing blanks
+    // cut: codes 0x60-0x7F are the Cyrillic capitals of the RK character set
+    // (KOI-7), code 0 (what the monitor clears the screen with) a blank.
     std::vector<std::string> screenLines() const
     {
+        static const char* const cyrillic[] = {"Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й",
+                                               "К", "Л", "М", "Н", "О", "П", "Я", "Р", "С", "Т", "У",
+                                               "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "#"};
         const Crt8275Frame& frame = find<Crt8275>("crt")->getFrame();
         std::vector<std::string> lines;
         for (int r = 0; r < frame.rows; ++r) {
             std::string line;
-            for (int c = 0; c < frame.charsPerRow && c < Crt8275Frame::maxColumns; ++c)
-                line += static_cast<char>(frame.symbols[r][c].chr);
+            for (int c = 0; c < frame.charsPerRow && c < Crt8275Frame::maxColumns; ++c) {
+                int chr = frame.symbols[r][c].chr;
+                if (chr >= 0x60)
+                    line += cyrillic[chr - 0x60];
+                else if (chr < 0x20)
+                    line += ' ';
+                else
+                    line += static_cast<char>(chr);
+            }
             line.erase(line.find_last_not_of(' ') + 1);
             lines.push_back(line);
         }
@@ -126,6 +140,41 @@ protected:
         for (const std::string& line : screenLines())
             text += line + "\n";
         return text;
+    }
+
+    // Types text as the host does in the machine's window: each character's
+    // key-down, its text event, the text release and the key-up, with time
+    // for the monitor's keyboard scan between them. '\r' is Return.
+    void type(const std::string& text)
+    {
+        EmuWindow* window = machine->getWindow();
+        for (char ch : text) {
+            HostKey key = hostKeyOf(ch);
+            bool typesText = ch != '\r';
+            emulation->processKey(window, key, true, 0);
+            if (typesText)
+                emulation->processKey(window, HK_NONE, true, static_cast<unsigned char>(ch));
+            runSeconds(0.08);
+            if (typesText)
+                emulation->processKey(window, HK_NONE, false, static_cast<unsigned char>(ch));
+            emulation->processKey(window, key, false, 0);
+            runSeconds(0.08);
+        }
+    }
+
+    static HostKey hostKeyOf(char ch)
+    {
+        if (ch >= 'A' && ch <= 'Z')
+            return static_cast<HostKey>(HK_A + (ch - 'A'));
+        if (ch >= '1' && ch <= '9')
+            return static_cast<HostKey>(HK_1 + (ch - '1'));
+        switch (ch) {
+        case '0': return HK_0;
+        case ',': return HK_COMMA;
+        case ' ': return HK_SPACE;
+        case '\r': return HK_RETURN;
+        default: return HK_NONE;
+        }
     }
 
     std::filesystem::path dir;
