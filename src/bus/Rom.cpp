@@ -17,9 +17,9 @@ Rom::Rom(const std::string& fileName, int size) : size(size)
     int count = palReadFilePart(fileName, 0, size, data.get());
     if (count <= 0) {
         data.reset();
-        // The user has to know where to put the file.
-        logStream << "ROM file \"" << fileName << "\" cannot be read (looked for at " << palMakeFullPath(fileName)
-                  << "): the memory reads 0xFF\n";
+        // The user has to know where to put the file; one piece, one line.
+        logStream << "ROM file \"" + fileName + "\" cannot be read (looked for at " + palMakeFullPath(fileName) +
+                         "): the memory reads 0xFF\n";
     } else if (count < size) {
         logStream << "ROM file \"" << fileName << "\" holds " << count << " of " << size
                   << " bytes: the rest reads 0xFF\n";

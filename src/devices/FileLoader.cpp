@@ -56,7 +56,7 @@ bool FileLoader::chooseAndLoad(bool run)
         return true;
     if (loadFile(fileName, run))
         return true;
-    logStream << "Error loading file: " << fileName << "\n";
+    logStream << "Error loading file: " + fileName + "\n";
     return false;
 }
 

@@ -27,9 +27,14 @@
 #include "devices/Crt8275.h"
 #include "devices/Dma8257.h"
 #include "devices/Ppi8255.h"
+#include "devices/RkFileLoader.h"
 #include "devices/RkKbdLayout.h"
 #include "host/EmuWindow.h"
 #include "host/GeneralSoundSource.h"
+#include "machines/rk86/Rk86Core.h"
+#include "machines/rk86/Rk86Renderer.h"
+#include "machines/rk86/RkKeyboard.h"
+#include "machines/rk86/RkPpi8255Circuit.h"
 #include "support/TestEmulation.h"
 
 namespace {
@@ -74,6 +79,11 @@ const FactoryRow factoryTable[] = {
     {"Ppi8255", {}, isA<Ppi8255>},
     {"RkKbdLayout", {}, isA<RkKbdLayout>},
     {"RkKeybLayout", {}, isA<RkKbdLayout>},
+    {"RkFileLoader", {}, isA<RkFileLoader>},
+    {"Rk86Core", {}, isA<Rk86Core>},
+    {"Rk86Renderer", {}, isA<Rk86Renderer>},
+    {"RkKeyboard", {}, isA<RkKeyboard>},
+    {"RkPpi8255Circuit", {}, isA<RkPpi8255Circuit>},
 };
 
 TEST(ObjectFactory, EveryNameCreatesItsClass)

@@ -34,10 +34,11 @@ bool Rk86Renderer::setProperty(const std::string& propertyName, const PropertyVa
 {
     if (Crt8275Renderer::setProperty(propertyName, values)) {
         // The base keeps quiet about a font it could not read; the user
-        // needs to know which file to put where.
+        // needs to know which file to put where. One piece, so that the lite
+        // program shows it on one line.
         if ((propertyName == "font" && !font) || (propertyName == "altFont" && !altFont))
-            logStream << "Font file \"" << values[0].asString() << "\" cannot be read (looked for at "
-                      << palMakeFullPath(values[0].asString()) << ")\n";
+            logStream << "Font file \"" + values[0].asString() + "\" cannot be read (looked for at " +
+                             palMakeFullPath(values[0].asString()) + ")\n";
         return true;
     }
     if (propertyName == "colorMode") {
