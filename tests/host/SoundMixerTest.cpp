@@ -195,6 +195,19 @@ TEST_F(MixerAt40Ticks, GeneralSourceAveragesItsDutyCycle)
     EXPECT_EQ(beeper.sampleValue(), 0);
 }
 
+TEST(SoundSourceLifetime, MainFileSourcesOutliveTheMixerAtShutDown)
+{
+    // The emulation deletes the mixer before the main file's own objects; a
+    // source among them must then leave no mixer behind (the sanitizer build
+    // catches a use after free here).
+    auto emulation = std::make_unique<TestEmulation>();
+    GeneralSoundSource* mainFileSource = new GeneralSoundSource;
+    mainFileSource->setName("beeper");
+    ASSERT_EQ(findEmuObject("beeper"), mainFileSource);
+    emulation.reset();
+    EXPECT_EQ(theEmulation, nullptr);
+}
+
 TEST(GeneralSoundSourceFactory, IsCreatedByName)
 {
     TestEmulation emulation;
