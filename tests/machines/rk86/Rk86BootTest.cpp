@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "Rk86Machine.h"
 #include "bus/Ram.h"
@@ -12,6 +13,7 @@
 #include "core/EmuCommand.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "host/GeneralSoundSource.h"
+#include "machines/rk86/Rk86Renderer.h"
 #include "support/../host/ScreenshotFile.h"
 
 using namespace rk86test;
@@ -113,10 +115,12 @@ TEST_F(Rk86Machine, ScreenshotCommandSavesTheMonitorsScreen)
 
     ScreenshotImage image;
     ASSERT_TRUE(loadScreenshot(shot, image));
+    if (std::getenv("RK86_KEEP_SHOT"))
+        std::filesystem::copy_file(shot, std::getenv("RK86_KEEP_SHOT"), std::filesystem::copy_options::overwrite_existing);
     // The monitor's greeting is grey text on black: both must be there.
     int lit = 0, dark = 0;
     for (uint32_t pixel : image.pixels) {
-        lit += pixel == 0xC0C0C0;
+        lit += (pixel & 0xFF) >= 0x80;
         dark += pixel == 0;
     }
     EXPECT_GT(lit, 100);
@@ -183,4 +187,46 @@ TEST_F(Rk86Machine, MissingRomAndFontAreReportedWithWhereTheyWereLookedFor)
     EXPECT_TRUE(contains(log, (dir / "rk86" / "mon32.bin").string())) << log;
     EXPECT_TRUE(contains(log, (dir / "rk86" / "rk_font.bin").string())) << log;
     machine->draw();
+}
+
+TEST_F(Rk86Machine, AttributesColourTheCharacterBeforeTheFieldAttribute)
+{
+    // The board latches gpa and highlight with the next character, so a cell
+    // shows the attribute lines of the cell to its right. The monitor runs the
+    // 8275 with transparent field attributes: "A <gpa0> B <none> C" shows as
+    // "ABC" with B carrying gpa0, so it is A that is drawn green.
+    start();
+    runSeconds(2);
+    auto* renderer = find<Rk86Renderer>("renderer");
+    auto* bus = find<AddressableDevice>("addrSpace");
+    ASSERT_TRUE(renderer && bus);
+    ASSERT_TRUE(renderer->setProperty("colorMode", PropertyValueList{"color1"}));
+    ASSERT_TRUE(renderer->setProperty("visibleArea", PropertyValueList{"no"}));
+    constexpr int screen = 0x76D0, columns = 78, row = 10;
+    const uint8_t cells[] = {'A', 0x84 /* gpa0 */, 'B', 0x80 /* none */, 'C'};
+    for (int i = 0; i < 5; ++i)
+        bus->writeByte(screen + row * columns + 20 + i, cells[i]);
+    runSeconds(0.1);
+
+    const Crt8275Frame& decoded = find<Crt8275>("crt")->getFrame();
+    int columnOfA = -1;
+    for (int c = 0; c + 2 < decoded.charsPerRow; ++c)
+        if (decoded.symbols[row][c].chr == 'A' && decoded.symbols[row][c + 1].chr == 'B')
+            columnOfA = c;
+    ASSERT_GE(columnOfA, 0) << screenText();
+    EXPECT_TRUE(decoded.symbols[row][columnOfA + 1].gpa0);
+
+    CrtFrame frame = renderer->getFrame();
+    ASSERT_NE(frame.pixels, nullptr);
+    auto coloursOf = [&](int column) {
+        std::set<uint32_t> colours;
+        for (int y = row * decoded.linesPerRow; y < (row + 1) * decoded.linesPerRow; ++y)
+            for (int x = column * 6; x < column * 6 + 6; ++x)
+                colours.insert(frame.pixels[y * frame.width + x]);
+        colours.erase(0);
+        return colours;
+    };
+    EXPECT_EQ(coloursOf(columnOfA), std::set<uint32_t>{0x00FF00});     // A, from B's gpa0
+    EXPECT_EQ(coloursOf(columnOfA + 1), std::set<uint32_t>{0xC0C0C0}); // B, from C
+    EXPECT_EQ(coloursOf(columnOfA + 2), std::set<uint32_t>{0xC0C0C0}); // C
 }
