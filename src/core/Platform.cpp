@@ -4,6 +4,7 @@
 #include "core/EmuConfig.h"
 #include "core/EmuConfigTab.h"
 #include "core/Emulation.h"
+#include "core/LogStream.h"
 #include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu.h"
@@ -161,8 +162,10 @@ void Platform::resetKeys()
 
 void Platform::loadFile(const std::string& fileName, bool run)
 {
-    if (loader)
-        loader->loadFile(fileName, run);
+    // A dropped file or one named on the command line that the loader
+    // refuses is reported as the load commands report it.
+    if (loader && !loader->loadFile(fileName, run))
+        logStream << "Error loading file: " + fileName + "\n";
 }
 
 std::string Platform::getAllDebugInfo()

@@ -14,7 +14,7 @@
 #include "cpu/Cpu8080Compatible.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/rk86/Rk86Renderer.h"
-#include "support/../host/ScreenshotFile.h"
+#include "host/ScreenshotFile.h"
 
 using namespace rk86test;
 
@@ -115,8 +115,6 @@ TEST_F(Rk86Machine, ScreenshotCommandSavesTheMonitorsScreen)
 
     ScreenshotImage image;
     ASSERT_TRUE(loadScreenshot(shot, image));
-    if (std::getenv("RK86_KEEP_SHOT"))
-        std::filesystem::copy_file(shot, std::getenv("RK86_KEEP_SHOT"), std::filesystem::copy_options::overwrite_existing);
     // The monitor's greeting is grey text on black: both must be there.
     int lit = 0, dark = 0;
     for (uint32_t pixel : image.pixels) {
@@ -229,4 +227,16 @@ TEST_F(Rk86Machine, AttributesColourTheCharacterBeforeTheFieldAttribute)
     EXPECT_EQ(coloursOf(columnOfA), std::set<uint32_t>{0x00FF00});     // A, from B's gpa0
     EXPECT_EQ(coloursOf(columnOfA + 1), std::set<uint32_t>{0xC0C0C0}); // B, from C
     EXPECT_EQ(coloursOf(columnOfA + 2), std::set<uint32_t>{0xC0C0C0}); // C
+}
+
+TEST_F(Rk86Machine, RefusedDroppedFileIsReportedAndTheMonitorRunsOn)
+{
+    start();
+    runSeconds(2);
+    std::ofstream(dir / "bad.rk", std::ios::binary) << std::string("\xE6\xE6\xE6\x00\x10\x00\x20\x00\x00", 9);
+    recordingHost().clear();
+    emulation->dropFile(machine->getWindow(), (dir / "bad.rk").string());
+    EXPECT_EQ(recordingHost().log(), "Error loading file: " + (dir / "bad.rk").string() + "\n");
+    runSeconds(0.5);
+    EXPECT_TRUE(contains(screenText(), "РАДИО-86РК")) << screenText();
 }
