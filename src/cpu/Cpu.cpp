@@ -36,6 +36,10 @@ void Cpu::addHook(CpuHook* hook)
 void Cpu::removeHook(CpuHook* hook)
 {
     std::erase(hooks, hook);
+    // A detached hook forgets its processor, so that deleting it later, after
+    // the processor has gone, touches nothing.
+    if (hook->getCpu() == this)
+        hook->setCpu(nullptr);
 }
 
 void Cpu::setAddrSpace(AddressableDevice* device)

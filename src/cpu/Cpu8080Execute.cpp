@@ -29,9 +29,11 @@
 
 void Cpu8080::runStep()
 {
-    syncBusPages();
     if (!hooksDisabled && runHooks(pc))
         return;
+    // After the hooks: a hook that let the instruction run may have changed
+    // a bus.
+    syncBusPages();
     leftPlainMemory = false;
     // Outside a scheduler run the target is 0: exactly one instruction. The
     // run also stops before the target, where the scheduler would still pick

@@ -106,6 +106,7 @@ TEST_F(CpuHookTest, RemovingTheLastHookEmptiesItsAddress)
     cpu.removeHook(&hook);
     EXPECT_EQ(cpu.getHooksAt(0x1234), nullptr);
     EXPECT_EQ(cpu.getHookCount(), 0);
+    EXPECT_EQ(hook.getCpu(), nullptr);
     cpu.addHook(&hook);
     ASSERT_NE(cpu.getHooksAt(0x1234), nullptr);
     EXPECT_EQ(cpu.getHooksAt(0x1234)->size(), 1u);
@@ -136,6 +137,18 @@ TEST_F(CpuHookTest, AHookDetachesItselfWhenDeleted)
     EXPECT_EQ(cpu.getHookCount(), 0);
     load({0x00});
     EXPECT_EQ(step(), 4);
+}
+
+TEST_F(CpuHookTest, AHookRemovedBeforeItsProcessorDiesIsDeletedSafelyAfterIt)
+{
+    auto* hook = new ScriptedHook(0x100, [] { return false; });
+    hook->setName("breakpoint");
+    {
+        Cpu8080 doomed;
+        doomed.addHook(hook);
+        doomed.removeHook(hook);
+    }
+    delete hook; // must not reach the processor that is gone
 }
 
 TEST_F(CpuHookTest, TheProcessorDeletesOnlyItsNamelessHooks)
