@@ -107,13 +107,13 @@ KADMI_FORM_INLINE void Cpu8080::oraA(uint8_t value)
 KADMI_FORM_INLINE void Cpu8080::inr(uint8_t& r)
 {
     ++r;
-    flagAC = (r & 0x0F) == 0;
+    flagAC = (r & cpu8080::lowNibble) == 0;
     setSZP(r);
 }
 
 KADMI_FORM_INLINE void Cpu8080::dcr(uint8_t& r)
 {
-    flagAC = (r & 0x0F) != 0;
+    flagAC = (r & cpu8080::lowNibble) != 0;
     --r;
     setSZP(r);
 }
@@ -147,15 +147,17 @@ KADMI_FORM_INLINE void Cpu8080::dad(uint16_t value)
 
 KADMI_FORM_INLINE void Cpu8080::daa()
 {
+    using namespace cpu8080;
     uint8_t a = A();
-    uint8_t low = a & 0x0F;
-    uint8_t adjust = (flagAC || low > 9) ? 0x06 : 0x00;
-    if (flagC || a > 0x9F || ((a >> 4) == 9 && low > 9)) {
-        adjust |= 0x60;
+    uint8_t low = a & lowNibble;
+    uint8_t adjust = (flagAC || low > largestDecimalDigit) ? lowAdjust : 0;
+    if (flagC || a > largestUnadjustedHigh || ((a >> 4) == largestDecimalDigit && low > largestDecimalDigit)) {
+        adjust |= highAdjust;
         flagC = 1;
     }
     uint8_t result = static_cast<uint8_t>(a + adjust);
-    flagAC = cpu8080::halfCarryTable[((a & 0x08) >> 1) | ((result & 0x08) >> 3)];
+    // The carry table without the operand's bit.
+    flagAC = halfCarryTable[halfCarryIndex(a, 0, result)];
     setSZP(result);
     A() = result;
 }
@@ -229,7 +231,7 @@ KADMI_FORM_INLINE int Cpu8080::callIf(bool condition)
     }
     push(static_cast<uint16_t>(pc + 2));
     pc = readOperandWord();
-    return cpu8080::instructionClocks[0xCD];
+    return cpu8080::instructionClocks[cpu8080::opcodeCall];
 }
 
 KADMI_FORM_INLINE int Cpu8080::retIf(bool condition)
@@ -237,7 +239,7 @@ KADMI_FORM_INLINE int Cpu8080::retIf(bool condition)
     if (!condition)
         return cpu8080::retNotTakenClocks;
     pc = pop();
-    return cpu8080::instructionClocks[0xC0];
+    return cpu8080::instructionClocks[cpu8080::opcodeRnz];
 }
 
 KADMI_FORM_INLINE void Cpu8080::rst(int n)

@@ -47,6 +47,15 @@ constexpr std::array<uint8_t, 256> makeParityTable()
 // 1 when the byte has an even number of one bits.
 constexpr std::array<uint8_t, 256> parityTable = makeParityTable();
 
+// Nibbles, and the decimal adjustment: a digit above 9 or a carry out of it
+// gets 6 added.
+constexpr uint8_t lowNibble = 0x0F;
+constexpr uint8_t bit3 = 0x08;
+constexpr uint8_t largestDecimalDigit = 9;
+constexpr uint8_t lowAdjust = 0x06;
+constexpr uint8_t highAdjust = 0x60;
+constexpr uint8_t largestUnadjustedHigh = 0x9F;
+
 // Carry out of bit 3 of an addition and borrow out of bit 3 of a
 // subtraction, indexed by 4 * bit 3 of A + 2 * bit 3 of the operand + bit 3
 // of the result.
@@ -55,7 +64,7 @@ constexpr uint8_t subHalfCarryTable[8] = {0, 1, 1, 1, 0, 0, 0, 1};
 
 constexpr int halfCarryIndex(uint8_t a, uint8_t operand, uint8_t result)
 {
-    return ((a & 0x08) >> 1) | ((operand & 0x08) >> 2) | ((result & 0x08) >> 3);
+    return ((a & bit3) >> 1) | ((operand & bit3) >> 2) | ((result & bit3) >> 3);
 }
 
 // The flag register's bits.
@@ -67,6 +76,9 @@ constexpr uint8_t flagBitOne = 0x02; // always reads 1
 constexpr uint8_t flagBitC = 0x01;
 
 constexpr uint8_t opcodeHlt = 0x76;
+constexpr uint8_t opcodeCall = 0xCD;
+constexpr uint8_t opcodeRnz = 0xC0; // the first conditional return
+
 constexpr int rstSpacing = 8;
 
 } // namespace cpu8080
