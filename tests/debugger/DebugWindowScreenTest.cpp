@@ -216,3 +216,48 @@ TEST(DebugWindowScreen, DeviceInformationIsCutAtThePanelsLastRow)
     EXPECT_EQ(s.text(81, 46, 15), "+=============+");
     EXPECT_TRUE(s.hasFg(82, 23, 5, DC_LABEL));
 }
+
+TEST(DebugWindowScreen, ALineWhereTheBackwardDecodingOvershootsIsShownAsData)
+{
+    DebugMachine m;
+    // LXI H from 0x00E0 on: decoding from 33 bytes before 0x0100 (a NOP, then
+    // the LXIs) steps over it.
+    for (int a = 0x00E0; a < 0x0100; ++a)
+        m.ram->bytes[a] = 0x21;
+    m.cpu->setPC(0x0100);
+    m.stop();
+    DecodedScreen s = m.screen();
+    EXPECT_EQ(s.text(4, 7, 23), "00FE: 21         DB 21h");
+    EXPECT_EQ(s.text(4, 6, 28), "00FB: 21 21 21   LXI H, 2121");
+    EXPECT_EQ(s.text(3, 8, 6), ">0100:");
+}
+
+TEST(DebugWindowScreen, MnemonicOptionsAndTheZ80Toggle)
+{
+    struct Case {
+        const char* cpuClass;
+        const char* option;
+        const char* value;
+        bool toggleZ;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Cpu8080", "debug8080MnemoUpperCase", "yes", false, "LXI SP, 8000"},
+        {"Cpu8080", "debug8080MnemoUpperCase", "no", false, "lxi sp, 8000"},
+        {"Cpu8080", "debugForceZ80Mnemonics", "yes", false, "ld sp, 8000"},
+        {"Cpu8080", "debugZ80MnemoUpperCase", "yes", true, "LD SP, 8000"},
+        {"Cpu8080", "debugZ80MnemoUpperCase", "no", true, "ld sp, 8000"},
+        {"CpuZ80", "debugZ80MnemoUpperCase", "yes", false, "LD SP, 8000"},
+        {"CpuZ80", "debug8080MnemoUpperCase", "no", false, "ld sp, 8000"},
+    };
+    for (const Case& c : cases) {
+        DebugMachine m(c.cpuClass);
+        m.load(0x0000, {0x31, 0x00, 0x80});
+        m.setOption(c.option, c.value);
+        m.stop();
+        if (c.toggleZ)
+            m.key(HK_Z);
+        DecodedScreen s = m.screen();
+        EXPECT_EQ(s.text(21, 8, static_cast<int>(std::string(c.text).size())), c.text) << c.option << " " << c.value;
+    }
+}
