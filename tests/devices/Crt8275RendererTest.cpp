@@ -198,12 +198,48 @@ TEST_F(Crt8275RendererMachine, AlternateGlyphHeightFollowsTheRows)
     }
 }
 
+TEST_F(Crt8275RendererMachine, VisibleAreaOfA60HzPicture)
+{
+    // 64 x 25 x 10 with 16 retrace characters and 1 retrace row: 64.1 Hz.
+    fillPlainScreen(*m.mem);
+    std::vector<uint32_t> full;
+    m.core->onFrame = [&] {
+        if (m.crt->getFrame().frameNo == 2) {
+            CrtFrame f = m.renderer->getFrame();
+            full.assign(f.pixels, f.pixels + f.width * f.height);
+            m.renderer->setVisibleArea(true);
+        }
+    };
+    m.programDma(64 * 25);
+    m.crtReset(0x3F, 0x18, 0x79, 0x47);
+    m.loadCursor(0, 40);
+    m.crtCommand(0x23);
+    m.runFrames(3); // frames 2 and 3 look alike: no blink or cursor phase between
+    ASSERT_EQ(full.size(), 384u * 250u);
+    // 80 characters a 63.556 us line: from sample 130, 704 wide, less the 16
+    // + 1 characters before the display (so the picture is padded on the
+    // left); 240 lines from line 19, less the retrace row.
+    const int width = 393, height = 240, xOffset = -29, yOffset = 9;
+    CrtFrame f = m.renderer->getFrame();
+    ASSERT_EQ(f.width, width);
+    ASSERT_EQ(f.height, height);
+    EXPECT_DOUBLE_EQ(f.aspectRatio, 4.0 * height / (3.0 * width));
+    std::vector<uint32_t> expected(width * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sx = x + xOffset, sy = y + yOffset;
+            if (sx >= 0 && sx < 384 && sy >= 0 && sy < 250)
+                expected[y * width + x] = full[sy * 384 + sx];
+        }
+    EXPECT_EQ(firstDifference(f, expected), "");
+}
+
 TEST(Crt8275Renderer, ShortFontDrawsBlankGlyphs)
 {
     TestEmulation emulation{masterHz};
     VideoMachine m(0x41 * mainGlyphBytes + 3); // ends in the middle of "A"
-    m.renderer->toggleAltRenderer();
-    m.renderer->toggleAltRenderer();
+    // A picture under 100 pixels keeps its size with the visible area on.
+    ASSERT_TRUE(m.renderer->setProperty("visibleArea", PropertyValueList("yes")));
     m.mem->bytes[screenAddr] = 0x40;
     m.mem->bytes[screenAddr + 1] = 0x41;
     m.mem->bytes[screenAddr + 2] = 0x7F;

@@ -54,6 +54,12 @@ public:
     bool handleSpecialKey(HostKey key) override { return key == HK_F12; }
 };
 
+// A machine with two language keys, Latin (MK_K98) and Russian (MK_K99).
+class ToggleLangLayout : public KbdLayout {
+public:
+    ToggleLangLayout() { langKeyIsToggle = true; }
+};
+
 // A machine of a layout and a keyboard, built from its configuration file.
 class KeyMachine {
 public:
@@ -61,6 +67,7 @@ public:
     {
         ObjectFactory::instance().registerClass("TestKeyboard", createWithoutParams<TestKeyboard>);
         ObjectFactory::instance().registerClass("SpecialKeyLayout", createWithoutParams<SpecialKeyLayout>);
+        ObjectFactory::instance().registerClass("ToggleLangLayout", createWithoutParams<ToggleLangLayout>);
         std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-keys-XXXXXX").string();
         dir = mkdtemp(pattern.data());
         std::ofstream(dir / "keys.conf") << layoutClass << " layout\nTestKeyboard keyboard\n";
@@ -169,6 +176,28 @@ TEST(KbdLayoutSmart, BaseTablesFollowTheCharactersCase)
                 {MK_RUSLAT, up}, {MK_V, up}, {MK_SEMICOLON, up}};
     EXPECT_EQ(m.keyboard->events, expected);
     EXPECT_FALSE(m.keyboard->anyPressed());
+}
+
+TEST(KbdLayoutSmart, ToggledLanguageKeys)
+{
+    TestEmulation emulation;
+    KeyMachine m("ToggleLangLayout");
+    m.layout->setLayout(KbdLayout::LAYOUT_SMART);
+    // A Cyrillic letter holds the Russian key with it and leaves the machine
+    // in Russian; the next Latin letter holds the Latin key with it.
+    m.type(HK_SEMICOLON, 0x0436);
+    std::vector<KeyEvent> expected = {{MK_SEMICOLON, down}, {MK_SEMICOLON, up}, {MK_K99, down}, {MK_V, down},
+                                      {MK_K99, up}, {MK_V, up}, {MK_SEMICOLON, up}};
+    EXPECT_EQ(m.keyboard->events, expected);
+    m.keyboard->events.clear();
+    m.type(HK_A, 'a');
+    expected = {{MK_A, down}, {MK_A, up}, {MK_K99, up}, {MK_K98, down}, {MK_A, down},
+                {MK_K99, up}, {MK_K98, up}, {MK_A, up}, {MK_A, up}};
+    EXPECT_EQ(m.keyboard->events, expected);
+    m.keyboard->events.clear();
+    m.type(HK_B, 'b'); // already Latin: the Latin key is left alone
+    expected = {{MK_B, down}, {MK_B, up}, {MK_K99, up}, {MK_B, down}, {MK_K99, up}, {MK_B, up}, {MK_B, up}};
+    EXPECT_EQ(m.keyboard->events, expected);
 }
 
 TEST(KbdLayoutSmart, KeysWithoutTextGoByPosition)
