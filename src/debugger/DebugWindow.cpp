@@ -24,6 +24,14 @@ constexpr int blinkPeriod = 30;
 constexpr int instructionBytes = 4;     // the longest Z80 instruction
 constexpr int codeBytesColumn = 17;     // where the mnemonic starts in a listing line
 
+// The 8080 opcodes that step over treats as calls: CALL (0xCD) and its
+// undocumented copies 0xDD, 0xED, 0xFD; the conditional calls Ccc; RST n.
+constexpr uint8_t callMask = 0xCF;
+constexpr uint8_t callOpcode = 0xCD;
+constexpr uint8_t conditionMask = 0xC7;
+constexpr uint8_t conditionalCallOpcode = 0xC4;
+constexpr uint8_t rstOpcode = 0xC7;
+
 // Glyphs of code page 866 the screen is built with.
 enum FrameGlyph {
     FG_PC_MARK = 16,
@@ -66,6 +74,16 @@ struct FlagLabel {
 };
 constexpr FlagLabel z80FlagLabels[SF_COUNT] = {{"C =", 2}, {"Z =", 2}, {"PV =", 1}, {"S =", 2}, {"H =", 2}, {"N =", 2}};
 constexpr const char* i8080FlagLabels[4] = {"C =", "Z =", "P =", "S ="};
+
+uint8_t highByte(uint16_t word)
+{
+    return static_cast<uint8_t>(word >> 8);
+}
+
+uint8_t lowByte(uint16_t word)
+{
+    return static_cast<uint8_t>(word);
+}
 
 std::string hex(unsigned value, int digits)
 {
@@ -148,10 +166,15 @@ void DebugWindow::fetchCpuState()
 
 // --- Code -------------------------------------------------------------------
 
+uint8_t DebugWindow::readMemory(uint16_t addr) const
+{
+    return addrSpace ? addrSpace->readByte(addr) : Cpu::noBusValue;
+}
+
 void DebugWindow::readCode(uint16_t addr, uint8_t* bytes)
 {
     for (int i = 0; i < instructionBytes; ++i)
-        bytes[i] = addrSpace ? addrSpace->readByte(static_cast<uint16_t>(addr + i)) : 0xFF;
+        bytes[i] = readMemory(static_cast<uint16_t>(addr + i));
 }
 
 std::string DebugWindow::getInstructionText(uint16_t addr)
@@ -196,9 +219,9 @@ bool DebugWindow::isCallInstruction(uint16_t addr)
         disassembleZ80(addr, bytes, length, kind);
         return kind == IK_CALL;
     }
-    // CALL and its undocumented copies 0xDD, 0xED, 0xFD; the conditional calls; RST.
     const uint8_t op = bytes[0];
-    return (op & 0xCF) == 0xCD || (op & 0xC7) == 0xC4 || (op & 0xC7) == 0xC7;
+    return (op & callMask) == callOpcode || (op & conditionMask) == conditionalCallOpcode ||
+           (op & conditionMask) == rstOpcode;
 }
 
 // --- Redraw -----------------------------------------------------------------
@@ -410,9 +433,8 @@ void DebugWindow::drawRegisters()
     const uint16_t pairs[4] = {c.af, c.bc, c.de, c.hl};
     const uint16_t prevPairs[4] = {o.af, o.bc, o.de, o.hl};
     for (int r = 0; r < 4; ++r) {
-        const uint8_t hi = pairs[r] >> 8, lo = pairs[r] & 0xFF;
-        screen.drawHexByte(p.x + 6, p.y + r, hi, hi != (prevPairs[r] >> 8));
-        screen.drawHexByte(p.x + 8, p.y + r, lo, lo != (prevPairs[r] & 0xFF));
+        screen.drawHexByte(p.x + 6, p.y + r, highByte(pairs[r]), highByte(pairs[r]) != highByte(prevPairs[r]));
+        screen.drawHexByte(p.x + 8, p.y + r, lowByte(pairs[r]), lowByte(pairs[r]) != lowByte(prevPairs[r]));
     }
     screen.drawHexWord(p.x + 6, p.y + 4, c.sp, c.sp != o.sp);
     screen.drawHexWord(p.x + 6, p.y + 5, c.pc, c.pc != o.pc);
@@ -420,9 +442,8 @@ void DebugWindow::drawRegisters()
         const uint16_t alt[4] = {c.altAF, c.altBC, c.altDE, c.altHL};
         const uint16_t prevAlt[4] = {o.altAF, o.altBC, o.altDE, o.altHL};
         for (int r = 0; r < 4; ++r) {
-            const uint8_t hi = alt[r] >> 8, lo = alt[r] & 0xFF;
-            screen.drawHexByte(p.x + 18, p.y + r, hi, hi != (prevAlt[r] >> 8));
-            screen.drawHexByte(p.x + 20, p.y + r, lo, lo != (prevAlt[r] & 0xFF));
+            screen.drawHexByte(p.x + 18, p.y + r, highByte(alt[r]), highByte(alt[r]) != highByte(prevAlt[r]));
+            screen.drawHexByte(p.x + 20, p.y + r, lowByte(alt[r]), lowByte(alt[r]) != lowByte(prevAlt[r]));
         }
         screen.drawHexWord(p.x + 18, p.y + 4, c.ix, c.ix != o.ix);
         screen.drawHexWord(p.x + 18, p.y + 5, c.iy, c.iy != o.iy);
@@ -453,7 +474,7 @@ void DebugWindow::drawDump()
         const uint16_t a = static_cast<uint16_t>(dumpView + 16 * i);
         screen.putColoredStringAt(p.x + 3, p.y + i + 1, hex(a, 4) + ":", DC_LABEL, DC_SCREEN_BG);
         for (int k = 0; k < 16; ++k)
-            bytes[k] = addrSpace ? addrSpace->readByte(static_cast<uint16_t>(a + k)) : 0xFF;
+            bytes[k] = readMemory(static_cast<uint16_t>(a + k));
         screen.drawHexBytes(p.x + 9, p.y + i + 1, bytes, bytes, 16);
         screen.drawChars(p.x + 59, p.y + i + 1, bytes, bytes, 16, codePage);
     }
@@ -475,12 +496,12 @@ void DebugWindow::drawCode()
         // The next line does not start where this instruction ends: the
         // backward decoding overshot, and this line is one byte of data.
         if (i < h - 1 && static_cast<uint16_t>(a + n) != listing.line(i + 1)) {
-            text = "DB " + hex(addrSpace ? addrSpace->readByte(a) : 0xFF, 2) + "h";
+            text = "DB " + hex(readMemory(a), 2) + "h";
             n = 1;
         }
         std::string line = hex(a, 4) + ": ";
         for (int k = 0; k < n; ++k)
-            line += hex(addrSpace ? addrSpace->readByte(static_cast<uint16_t>(a + k)) : 0xFF, 2) + " ";
+            line += hex(readMemory(static_cast<uint16_t>(a + k)), 2) + " ";
         line.resize(std::max<size_t>(line.size(), codeBytesColumn), ' ');
         line += text;
         // A long mnemonic stops at the panel's edge rather than run into the frame.

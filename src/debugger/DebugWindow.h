@@ -83,6 +83,7 @@ private:
     int getInstructionLength(uint16_t addr);
     bool isCallInstruction(uint16_t addr);
     void readCode(uint16_t addr, uint8_t* bytes);
+    uint8_t readMemory(uint16_t addr) const;
     void drawLayout();
     void drawFrameLines();
     void drawLabels();

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int pageLines = 16;    // Page Up / Page Down in the listing
 constexpr int dumpPageBytes = 128;
+constexpr int dumpLineBytes = 16;
+constexpr uint16_t dumpLineMask = 0xFFF0; // the address of a byte's dump line
 constexpr int addressDigits = 4;
 constexpr int byteDigits = 2;
 constexpr int registerColumn = 6;      // where a register's value is typed, first and second column
@@ -308,14 +310,14 @@ void DebugWindow::startDumpAddressInput()
 {
     editingAddress = true;
     startInput(DS_DUMP, layout->dump.x + 3, layout->dump.y + dumpCursorRow(), addressDigits, true,
-               dumpCursor & 0xFFF0);
+               dumpCursor & dumpLineMask);
 }
 
 void DebugWindow::startDumpByteInput()
 {
     editingAddress = false;
-    const int column = static_cast<uint16_t>(dumpCursor - dumpView) % 16;
-    const uint8_t value = addrSpace ? addrSpace->readByte(dumpCursor) : 0xFF;
+    const int column = static_cast<uint16_t>(dumpCursor - dumpView) % dumpLineBytes;
+    const uint8_t value = readMemory(dumpCursor);
     startInput(DS_DUMP, layout->dump.x + 9 + 3 * column, layout->dump.y + dumpCursorRow(), byteDigits, true, value);
 }
 
@@ -396,7 +398,7 @@ void DebugWindow::applyInput()
         applyDumpInput();
         break;
     case DS_REGISTERS:
-        setRegisterValue(static_cast<uint16_t>(inputValue & 0xFFFF));
+        setRegisterValue(static_cast<uint16_t>(inputValue));
         break;
     default:
         break;
@@ -409,11 +411,11 @@ void DebugWindow::applyDumpInput()
         const uint16_t oldCursor = dumpCursor;
         dumpCursor = static_cast<uint16_t>(inputValue);
         // The view moves by whole lines with the cursor, which keeps its row.
-        dumpView = static_cast<uint16_t>(dumpView + (dumpCursor & 0xFFF0) - (oldCursor & 0xFFF0));
+        dumpView = static_cast<uint16_t>(dumpView + (dumpCursor & dumpLineMask) - (oldCursor & dumpLineMask));
         return;
     }
     if (addrSpace)
-        addrSpace->writeByte(dumpCursor, static_cast<uint8_t>(inputValue & 0xFF));
+        addrSpace->writeByte(dumpCursor, static_cast<uint8_t>(inputValue));
     ++dumpCursor;
     dumpFollowCursor();
     startDumpByteInput();
