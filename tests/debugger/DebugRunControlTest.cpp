@@ -308,3 +308,20 @@ TEST(DebugRunControl, AHiddenDebuggerDoesNotReadTheRunningMachinesBus)
     m.run(1000);
     EXPECT_GT(m.ram->reads, reads); // the machine itself ran
 }
+
+TEST(DebugRunControl, TheMachineCreatesOneDebuggerAndKeepsIt)
+{
+    DebugMachine m;
+    loadLoop(m);
+    EXPECT_EQ(m.platform->getDebugger(), nullptr);
+    m.stop();
+    DebugWindow* first = m.platform->getDebugger();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getCaption(), "Debug: Test machine");
+    EXPECT_EQ(first->getWindowKind(), PalWindow::KIND_DEBUGGER);
+    m.platform->showDebugger();
+    m.key(HK_F5);
+    m.stop();
+    EXPECT_EQ(m.platform->getDebugger(), first);
+    EXPECT_TRUE(stoppedAt(m, m.cpu->getPC()));
+}
