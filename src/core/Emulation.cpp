@@ -187,6 +187,24 @@ void Emulation::runTicks(uint64_t ticks)
     overshoot = curClock - target;
 }
 
+uint64_t Emulation::runAheadLimit(const IActive* self) const
+{
+    uint64_t limit = IActive::parkedClock;
+    bool afterSelf = false;
+    for (const IActive* device : activeDevices) {
+        if (device == self) {
+            afterSelf = true;
+            continue;
+        }
+        if (device->paused || device->clock == IActive::parkedClock)
+            continue;
+        uint64_t at = afterSelf ? device->clock + 1 : device->clock;
+        if (at < limit)
+            limit = at;
+    }
+    return limit;
+}
+
 void Emulation::runTicksIfNotPaused(uint64_t ticks)
 {
     if (!paused)

@@ -43,6 +43,9 @@ public:
     // through plain memory); it keeps the current time with advanceCurClock.
     uint64_t getRunTarget() const { return runTarget; }
     void advanceCurClock(uint64_t clock) { curClock = clock; }
+    // The earliest time at which the scheduler would pick another device than
+    // self: a device registered before self wins a tie, one after it loses.
+    uint64_t runAheadLimit(const IActive* self) const;
     void runTicks(uint64_t ticks);
     void runTicksIfNotPaused(uint64_t ticks);
     void setSpeedFactor(int factor);

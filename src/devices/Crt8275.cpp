@@ -324,10 +324,34 @@ void Crt8275::endRow(uint64_t t)
 
 void Crt8275::runStep()
 {
+    // A row is hundreds of cycles: they run here one after another for as long
+    // as the engine stays the device the scheduler would pick next and a cycle
+    // touches nothing but plain memory and the processor's charge, so that
+    // every cycle still happens at its own tick with the same effects.
+    Emulation* const emulation = theEmulation;
+    const uint64_t target = emulation->getRunTarget();
+    uint64_t end = clock < target ? std::min(emulation->runAheadLimit(this), target) : 0;
+    for (;;) {
+        if (!runCycle() || paused)
+            return;
+        if (clock >= end) {
+            if (clock >= target)
+                return;
+            // The processor's charges may have moved it on since.
+            end = std::min(emulation->runAheadLimit(this), target);
+            if (clock >= end)
+                return;
+        }
+        emulation->advanceCurClock(clock);
+    }
+}
+
+inline bool Crt8275::runCycle()
+{
     if (burstSpacePending) {
         burstSpacePending = false;
         clock += static_cast<uint64_t>(burstSpaceChars) * clockDivider;
-        return;
+        return true;
     }
     firstOfBurst = dmaCycle == 0;
     uint8_t b = 0;
@@ -335,7 +359,7 @@ void Crt8275::runStep()
         status |= CRT_ST_DU;
         dmaStopped = true;
         park();
-        return;
+        return false;
     }
     putRowByte(b);
     if (!paused) {
@@ -351,6 +375,7 @@ void Crt8275::runStep()
     dmaCycle = (dmaCycle + 1) % burstCount;
     if (dmaCycle == 0 && burstSpaceChars != 0)
         burstSpacePending = true;
+    return dma->lastTransferWasPlain();
 }
 
 void Crt8275::putRowByte(uint8_t b)

@@ -204,6 +204,9 @@ private:
     void endRow(uint64_t t);
     void rasterFrameEnd() { if (intEnabled) status |= CRT_ST_IR; }
 
+    // One DMA cycle or burst pause; false when the next one must wait for the
+    // scheduler (the engine parked or the transfer reached a device).
+    bool runCycle();
     void putRowByte(uint8_t b);
     void decodeRow();
     void decodeBlankCell(Crt8275Symbol& s) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "core/Emulation.h"
@@ -47,9 +48,12 @@ std::string twoDecimals(double value)
 
 } // namespace
 
+Crt8275Renderer::Crt8275Renderer() : spanTables(new SpanTable[lookCount]) {}
+
 Crt8275Renderer::~Crt8275Renderer()
 {
     delete[] cropPixels;
+    delete[] spanTables;
 }
 
 bool Crt8275Renderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -140,7 +144,7 @@ void Crt8275Renderer::computeAspectRatio(int pixelsPerChar)
     aspectRatio = k / pixelsPerChar / charClockMhz;
 }
 
-void Crt8275Renderer::prepareBuffer(int newWidth, int newHeight)
+void Crt8275Renderer::prepareBuffer(int newWidth, int newHeight, bool clear)
 {
     width = newWidth;
     height = newHeight;
@@ -150,7 +154,8 @@ void Crt8275Renderer::prepareBuffer(int newWidth, int newHeight)
         pixels = new uint32_t[size];
         bufSize = size;
     }
-    std::fill(pixels, pixels + size, 0u);
+    if (clear)
+        std::fill(pixels, pixels + size, 0u);
 }
 
 bool Crt8275Renderer::inBuffer(const uint8_t* base, int size, const uint8_t* glyph, int index)
@@ -179,6 +184,76 @@ Crt8275Renderer::CellLook Crt8275Renderer::lookOf(const Crt8275Symbol& s, const 
     return look;
 }
 
+// --- Cell looks ----------------------------------------------------------------
+
+// The hooks answer by the three attributes alone, so a frame asks each of them
+// at most once per look instead of once per cell.
+void Crt8275Renderer::beginLooks()
+{
+    looksAsked = 0;
+    fontsAsked = 0;
+    altFontsAsked = 0;
+}
+
+int Crt8275Renderer::lookIndexOf(const Crt8275Symbol& s, const Crt8275Symbol* next) const
+{
+    bool reverse = reverseFromNextChar && next ? next->reverse : s.reverse;
+    bool highlight = highlightFromNextChar && next ? next->highlight : s.highlight;
+    const Crt8275Symbol& gpaSource = gpaFromNextChar && next ? *next : s;
+    return (gpaSource.gpa0 ? lookGpa0 : 0) | (gpaSource.gpa1 ? lookGpa1 : 0) | (highlight ? lookHighlight : 0) |
+           (reverse && reverseEnabled ? lookSwapped : 0);
+}
+
+const uint8_t* Crt8275Renderer::cellFontFor(int lookIndex, bool alternate)
+{
+    const int attrs = lookIndex & (lookGpa0 | lookGpa1 | lookHighlight);
+    const unsigned bit = 1u << attrs;
+    const bool gpa0 = attrs & lookGpa0;
+    const bool gpa1 = attrs & lookGpa1;
+    const bool highlight = attrs & lookHighlight;
+    if (alternate) {
+        if (!(altFontsAsked & bit)) {
+            altFontsAsked |= bit;
+            lookAltFont[attrs] = altFontFor(gpa0, gpa1, highlight);
+        }
+        return lookAltFont[attrs];
+    }
+    if (!(fontsAsked & bit)) {
+        fontsAsked |= bit;
+        lookFont[attrs] = fontFor(gpa0, gpa1, highlight);
+    }
+    return lookFont[attrs];
+}
+
+const uint32_t (*Crt8275Renderer::spansFor(int lookIndex, int spanWidth))[Crt8275Renderer::maxSpanWidth]
+{
+    const int attrs = lookIndex & (lookGpa0 | lookGpa1 | lookHighlight);
+    const unsigned bit = 1u << attrs;
+    if (!(looksAsked & bit)) {
+        looksAsked |= bit;
+        const bool gpa0 = attrs & lookGpa0;
+        const bool gpa1 = attrs & lookGpa1;
+        const bool highlight = attrs & lookHighlight;
+        lookOn[attrs] = fgColorFor(gpa0, gpa1, highlight);
+        lookOff[attrs] = bgColorFor(gpa0, gpa1, highlight);
+    }
+    uint32_t on = lookOn[attrs];
+    uint32_t off = lookOff[attrs];
+    if (lookIndex & lookSwapped)
+        std::swap(on, off);
+    SpanTable& table = spanTables[lookIndex];
+    if (table.width != spanWidth || table.on != on || table.off != off) {
+        // Pattern bit spanWidth - 1 is the leftmost pixel; a 1 bit is lit.
+        for (int pattern = 0; pattern < (1 << spanWidth); ++pattern)
+            for (int x = 0; x < spanWidth; ++x)
+                table.spans[pattern][x] = (pattern >> (spanWidth - 1 - x)) & 1 ? on : off;
+        table.width = spanWidth;
+        table.on = on;
+        table.off = off;
+    }
+    return table.spans;
+}
+
 // --- Primary rendering --------------------------------------------------------
 
 void Crt8275Renderer::renderPrimaryFrame()
@@ -187,8 +262,82 @@ void Crt8275Renderer::renderPrimaryFrame()
         return;
     computeAspectRatio(charWidth);
     const Crt8275Frame& f = crt->getFrame();
-    prepareBuffer(f.charsPerRow * charWidth, f.rows * f.linesPerRow);
+    const bool painted = !customDraw && charWidth >= 1 && charWidth <= maxSpanWidth;
+    // The painters cover every pixel; only a machine's own line drawing may
+    // leave some as they were cleared.
+    prepareBuffer(f.charsPerRow * charWidth, f.rows * f.linesPerRow, !painted);
+    if (painted) {
+        beginLooks();
+        switch (charWidth) {
+        case 1: paintPrimaryRows<1>(f); break;
+        case 2: paintPrimaryRows<2>(f); break;
+        case 3: paintPrimaryRows<3>(f); break;
+        case 4: paintPrimaryRows<4>(f); break;
+        case 5: paintPrimaryRows<5>(f); break;
+        case 6: paintPrimaryRows<6>(f); break;
+        case 7: paintPrimaryRows<7>(f); break;
+        default: paintPrimaryRows<8>(f); break;
+        }
+    } else {
+        renderPrimaryGeneric(f);
+    }
+    applyVisibleArea(charWidth, f.linesPerRow);
+}
 
+// W pixels a cell: every cell line is one span copied from the look's table.
+template <int W>
+void Crt8275Renderer::paintPrimaryRows(const Crt8275Frame& f)
+{
+    constexpr unsigned patternMask = (1u << W) - 1;
+    const int lastColumn = f.charsPerRow - 1;
+    const uintptr_t fontRoom = static_cast<uintptr_t>(fontSize);
+    // Far outside any font: a cell without a font draws its glyph lines blank.
+    const uintptr_t noGlyph = ~static_cast<uintptr_t>(0) / 2;
+    for (int r = 0; r < f.rows; ++r) {
+        const Crt8275Symbol* row = f.symbols[r];
+        for (int c = 0; c < f.charsPerRow; ++c) {
+            const Crt8275Symbol& s = row[c];
+            const Crt8275Symbol* next = c < lastColumn ? &row[c + 1] : nullptr;
+            const int look = lookIndexOf(s, next);
+            const uint8_t* cellFont = cellFontFor(look, false);
+            CellPaint& p = rowPaint[c];
+            p.symbol = &s;
+            p.litLines = ltenFromNextChar && next ? next->lines : s.lines;
+            p.spans = spansFor(look, W);
+            // Compared as addresses, as inBuffer does: a machine's font bank
+            // may point past a short font.
+            p.glyphOffset = font && cellFont ? reinterpret_cast<uintptr_t>(cellFont) +
+                                                   static_cast<uintptr_t>(s.chr * fontCharStride) -
+                                                   reinterpret_cast<uintptr_t>(font)
+                                             : noGlyph;
+        }
+        uint32_t* line = pixels + r * f.linesPerRow * width;
+        for (int k = 0; k < f.linesPerRow; ++k, line += width) {
+            // In line counter mode the counter runs one line ahead of the
+            // character generator's address.
+            const int fontLine = (f.lineCounterMode ? (k == 0 ? f.linesPerRow - 1 : k - 1) : k) & fontLineMask;
+            uint32_t* cell = line;
+            for (int c = 0; c < f.charsPerRow; ++c, cell += W) {
+                const CellPaint& p = rowPaint[c];
+                unsigned pattern;
+                if (p.litLines[k].lit) {
+                    pattern = patternMask;
+                } else if (p.symbol->lines[k].blank) {
+                    pattern = 0;
+                } else {
+                    const uintptr_t at = p.glyphOffset + static_cast<uintptr_t>(fontLine);
+                    // A 0 bit of the character generator is lit.
+                    pattern = at < fontRoom ? ~static_cast<unsigned>(font[at]) & patternMask : 0;
+                }
+                std::memcpy(cell, p.spans[pattern], W * sizeof(uint32_t));
+            }
+        }
+    }
+}
+
+// A machine's own line drawing, or a cell width the painters do not cover.
+void Crt8275Renderer::renderPrimaryGeneric(const Crt8275Frame& f)
+{
     const int glyphShift = std::max(0, 8 - charWidth);
     const int lastColumn = f.charsPerRow - 1;
     for (int r = 0; r < f.rows; ++r) {
@@ -200,10 +349,7 @@ void Crt8275Renderer::renderPrimaryFrame()
             const int glyphBase = s.chr * fontCharStride;
             const Crt8275CellLine* litLines = ltenFromNextChar && next ? next->lines : s.lines;
             uint32_t* cell = pixels + r * f.linesPerRow * width + c * charWidth;
-
             for (int k = 0; k < f.linesPerRow; ++k, cell += width) {
-                // In line counter mode the counter runs one line ahead of the
-                // character generator's address.
                 int fontLine = f.lineCounterMode ? (k == 0 ? f.linesPerRow - 1 : k - 1) : k;
                 bool blank = s.lines[k].blank;
                 bool lit = litLines[k].lit;
@@ -222,7 +368,6 @@ void Crt8275Renderer::renderPrimaryFrame()
             }
         }
     }
-    applyVisibleArea(charWidth, f.linesPerRow);
 }
 
 // --- Alternate rendering ------------------------------------------------------
@@ -237,36 +382,56 @@ void Crt8275Renderer::renderAltFrame()
     const int glyphOffset = glyphHeight == 16 ? 20 : glyphHeight == 12 ? 8 : 0;
     if (f.linesPerRow > 0)
         aspectRatio = aspectRatio * glyphHeight / f.linesPerRow;
-    prepareBuffer(f.charsPerRow * altCellWidth, f.rows * glyphHeight);
+    prepareBuffer(f.charsPerRow * altCellWidth, f.rows * glyphHeight, false);
+    beginLooks();
+    paintAltRows(f, glyphHeight, glyphOffset);
+    applyVisibleArea(altCellWidth, glyphHeight);
+}
 
+void Crt8275Renderer::paintAltRows(const Crt8275Frame& f, int glyphHeight, int glyphOffset)
+{
     const bool cursorShown = f.cursorUnderline && (!f.cursorBlink || f.frameNo % 20 < 12);
     const int cursorCol = f.cursorCol - (ltenFromNextChar ? 1 : 0);
     const int lastColumn = f.charsPerRow - 1;
+    const uintptr_t fontRoom = static_cast<uintptr_t>(altFontSize);
+    const uintptr_t noGlyph = ~static_cast<uintptr_t>(0) / 2;
     for (int r = 0; r < f.rows; ++r) {
+        const Crt8275Symbol* row = f.symbols[r];
         for (int c = 0; c < f.charsPerRow; ++c) {
-            const Crt8275Symbol& s = f.symbols[r][c];
-            const Crt8275Symbol* next = c < lastColumn ? &f.symbols[r][c + 1] : nullptr;
-            CellLook look = lookOf(s, next);
-            const uint8_t* cellFont = altFontFor(look.gpa0, look.gpa1, look.highlight);
+            const Crt8275Symbol& s = row[c];
+            const Crt8275Symbol* next = c < lastColumn ? &row[c + 1] : nullptr;
+            const int look = lookIndexOf(s, next);
+            const uint8_t* cellFont = cellFontFor(look, true);
+            CellPaint& p = rowPaint[c];
+            p.symbol = &s;
+            p.spans = spansFor(look, altCellWidth);
+            p.cursor = cursorShown && f.cursorRow == r && cursorCol == c;
             // The second scan line's blanking stands for the whole cell, so
             // blinking and blanked cells disappear whole.
-            const bool blank = s.lines[1].blank;
-            const bool cursorCell = cursorShown && f.cursorRow == r && cursorCol == c;
-            const int glyphBase = s.chr * altGlyphStride + glyphOffset;
-            uint32_t* cell = pixels + r * glyphHeight * width + c * altCellWidth;
-
-            for (int y = 0; y < glyphHeight; ++y, cell += width) {
-                bool cursorHere = cursorCell && y >= glyphHeight - 2;
-                int index = glyphBase + y;
-                unsigned b = inBuffer(altFont, altFontSize, cellFont, index) ? cellFont[index] : blankAltGlyphLine;
-                for (int x = 0; x < altCellWidth; ++x) {
-                    bool on = cursorHere || (!blank && (b & (leftmostPixel >> x)));
-                    cell[x] = on ? look.on : look.off;
+            p.glyphOffset = s.lines[1].blank || !altFont || !cellFont
+                                ? noGlyph
+                                : reinterpret_cast<uintptr_t>(cellFont) +
+                                      static_cast<uintptr_t>(s.chr * altGlyphStride + glyphOffset) -
+                                      reinterpret_cast<uintptr_t>(altFont);
+        }
+        uint32_t* line = pixels + r * glyphHeight * width;
+        for (int y = 0; y < glyphHeight; ++y, line += width) {
+            const bool cursorLine = y >= glyphHeight - 2;
+            uint32_t* cell = line;
+            for (int c = 0; c < f.charsPerRow; ++c, cell += altCellWidth) {
+                const CellPaint& p = rowPaint[c];
+                unsigned pattern;
+                if (cursorLine && p.cursor) {
+                    pattern = spanPatterns - 1;
+                } else {
+                    const uintptr_t at = p.glyphOffset + static_cast<uintptr_t>(y);
+                    // A 1 bit of the alternate font is lit.
+                    pattern = at < fontRoom ? altFont[at] : blankAltGlyphLine;
                 }
+                std::memcpy(cell, p.spans[pattern], altCellWidth * sizeof(uint32_t));
             }
         }
     }
-    applyVisibleArea(altCellWidth, glyphHeight);
 }
 
 // --- Visible area -------------------------------------------------------------
@@ -296,16 +461,21 @@ void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
         cropPixels = new uint32_t[size];
         cropBufSize = size;
     }
-    std::fill(cropPixels, cropPixels + size, 0u);
     // Only the overlap is copied: a negative offset pads, a positive one crops.
-    int xFrom = std::max(0, -xOffset);
-    int xTo = std::min(newWidth, width - xOffset);
+    // The padding alone is cleared.
+    int xFrom = std::min(newWidth, std::max(0, -xOffset));
+    int xTo = std::max(xFrom, std::min(newWidth, width - xOffset));
     for (int y = 0; y < newHeight; ++y) {
+        uint32_t* dst = cropPixels + y * newWidth;
         int sy = y + yOffset;
-        if (sy < 0 || sy >= height || xFrom >= xTo)
+        if (sy < 0 || sy >= height || xFrom >= xTo) {
+            std::fill(dst, dst + newWidth, 0u);
             continue;
+        }
         const uint32_t* src = pixels + sy * width;
-        std::copy(src + xFrom + xOffset, src + xTo + xOffset, cropPixels + y * newWidth + xFrom);
+        std::fill(dst, dst + xFrom, 0u);
+        std::copy(src + xFrom + xOffset, src + xTo + xOffset, dst + xFrom);
+        std::fill(dst + xTo, dst + newWidth, 0u);
     }
     // The uncropped buffer is kept for the next crop, so once the sizes have
     // settled no frame allocates.

@@ -22,6 +22,7 @@
 
 class Crt8275Renderer : public TextCrtRenderer {
 public:
+    Crt8275Renderer();
     ~Crt8275Renderer() override;
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
@@ -68,13 +69,58 @@ private:
     static constexpr int altGlyphStride = 36;
     static constexpr int altCellWidth = 8;
     static constexpr int maxSymbols = 128;
+    static constexpr int maxSpanWidth = 8;
+    static constexpr int spanPatterns = 1 << maxSpanWidth;
+
+    // A cell's attributes as an index: gpa0, gpa1, highlight and whether its
+    // colours are swapped by reverse video.
+    static constexpr int lookGpa0 = 1;
+    static constexpr int lookGpa1 = 2;
+    static constexpr int lookHighlight = 4;
+    static constexpr int lookSwapped = 8;
+    static constexpr int lookCount = 16;
+
+    // The pixels of every glyph line pattern in one look's colours: the
+    // painters copy a whole cell line from here instead of choosing each
+    // pixel. Built when a look's colours change, so mostly once.
+    struct SpanTable {
+        uint32_t on = 0;
+        uint32_t off = 0;
+        int width = 0; // 0: not built
+        uint32_t spans[spanPatterns][maxSpanWidth];
+    };
+
+    // What the painters need of one cell of the row being drawn.
+    struct CellPaint {
+        const Crt8275Symbol* symbol;    // blank flags, always the cell's own
+        const Crt8275CellLine* litLines;
+        const uint32_t (*spans)[maxSpanWidth];
+        uintptr_t glyphOffset;          // of the glyph in the font buffer; out of range when none
+        bool cursor;                    // alternate rendering: the underline cursor's cell
+    };
 
     void computeAspectRatio(int pixelsPerChar);
-    void prepareBuffer(int newWidth, int newHeight);
+    void prepareBuffer(int newWidth, int newHeight, bool clear);
     void applyVisibleArea(int pixelsPerChar, int lineHeight);
     CellLook lookOf(const Crt8275Symbol& s, const Crt8275Symbol* next);
+    int lookIndexOf(const Crt8275Symbol& s, const Crt8275Symbol* next) const;
+    const uint32_t (*spansFor(int lookIndex, int spanWidth))[maxSpanWidth];
+    const uint8_t* cellFontFor(int lookIndex, bool alternate);
+    void beginLooks();
+    void renderPrimaryGeneric(const Crt8275Frame& f);
+    template <int W> void paintPrimaryRows(const Crt8275Frame& f);
+    void paintAltRows(const Crt8275Frame& f, int glyphHeight, int glyphOffset);
     static bool inBuffer(const uint8_t* base, int size, const uint8_t* glyph, int index);
 
+    SpanTable* spanTables = nullptr;   // lookCount tables; owned
+    unsigned looksAsked = 0;           // bit per look: colours asked this frame
+    unsigned fontsAsked = 0;           // bit per look: font asked this frame
+    unsigned altFontsAsked = 0;
+    uint32_t lookOn[lookCount] = {};   // this frame's colours per look
+    uint32_t lookOff[lookCount] = {};
+    const uint8_t* lookFont[lookCount] = {};
+    const uint8_t* lookAltFont[lookCount] = {};
+    CellPaint rowPaint[Crt8275Frame::maxColumns] = {};
     uint32_t* cropPixels = nullptr; // the uncropped picture, kept to be reused; owned
     int cropBufSize = 0;
     bool settingVisibleArea = false; // guards a secondaryRenderer chain that loops back

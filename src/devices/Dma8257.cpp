@@ -1,5 +1,6 @@
 #include "devices/Dma8257.h"
 
+#include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu.h"
 
@@ -22,6 +23,7 @@ bool Dma8257::setProperty(const std::string& propertyName, const PropertyValueLi
         return true;
     if (propertyName == "addrSpace") {
         addrSpace = findObjectAs<AddressableDevice>(values[0]);
+        bus = dynamic_cast<AddrSpace*>(addrSpace);
         return true;
     }
     if (propertyName == "cpu") {
@@ -99,11 +101,13 @@ bool Dma8257::dmaRequest(int channel, uint8_t& data, uint64_t clock)
     uint16_t& count = channelCount[channel];
     count = static_cast<uint16_t>((count & typeBits) | ((count - 1) & countBits));
 
+    lastPlain = true;
     switch (count >> typeShift) {
     case DMA_MEMORY_TO_DEVICE:
-        data = addrSpace ? addrSpace->readByte(channelAddr[channel]) : 0xFF;
+        data = readMemory(channelAddr[channel]);
         break;
     case DMA_DEVICE_TO_MEMORY:
+        lastPlain = false;
         if (addrSpace)
             addrSpace->writeByte(channelAddr[channel], data);
         break;
@@ -122,6 +126,18 @@ bool Dma8257::dmaRequest(int channel, uint8_t& data, uint64_t clock)
 
     chargeBusTime(clock);
     return true;
+}
+
+uint8_t Dma8257::readMemory(uint16_t addr)
+{
+    // Screen refresh reads RAM thousands of times a frame: through the bus's
+    // page of plain memory when it has one, as the processor does.
+    if (bus) {
+        if (const uint8_t* page = bus->directReadPages()[addr >> AddrSpace::directPageBits])
+            return page[addr & AddrSpace::directPageMask];
+    }
+    lastPlain = false;
+    return addrSpace ? addrSpace->readByte(addr) : 0xFF;
 }
 
 void Dma8257::chargeBusTime(uint64_t clock)

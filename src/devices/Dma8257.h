@@ -20,6 +20,7 @@
 
 #include "core/AddressableDevice.h"
 
+class AddrSpace;
 class Cpu;
 
 enum DmaTransferType {
@@ -58,6 +59,12 @@ public:
     // with nothing done, when the channel is not enabled.
     bool dmaRequest(int channel, uint8_t& data, uint64_t clock);
 
+    // Whether the last transfer reached nothing but plain memory (or no memory
+    // at all): then it had no effect on any other device beyond the processor's
+    // charge, and a requester may run its next cycle at once when it is due
+    // before every other device.
+    bool lastTransferWasPlain() const { return lastPlain; }
+
 private:
     static constexpr int regMask = 15;
     static constexpr int lastChannelReg = DMA_CH3_COUNT;
@@ -73,14 +80,17 @@ private:
 
     void writeChannelReg(int reg, uint8_t value);
     uint8_t readChannelReg(int reg);
+    uint8_t readMemory(uint16_t addr);
     void chargeBusTime(uint64_t clock);
     static void setHalf(uint16_t& word, bool low, uint8_t value);
 
     AddressableDevice* addrSpace = nullptr; // the memory transfers read and write
+    AddrSpace* bus = nullptr;               // addrSpace when it is a bus: its plain pages are read directly
     Cpu* cpu = nullptr;                     // charged for the bus cycles; may be null
     uint16_t channelAddr[numChannels] = {};
     uint16_t channelCount[numChannels] = {}; // count in bits 13-0, type in 15-14
     uint8_t mode = 0;
     uint8_t dmaStatus = 0;                  // terminal-count flags of channels 0-3
     bool lowByteNext = true;                // the byte flip-flop
+    bool lastPlain = false;                 // see lastTransferWasPlain
 };
