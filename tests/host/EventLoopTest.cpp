@@ -158,7 +158,7 @@ struct KeyCase {
     std::vector<std::string> expected;
 };
 
-TEST_F(EventLoopTest, KeyAndTextEventsReachTheEmulationAsThePartsSay)
+TEST_F(EventLoopTest, KeyAndTextEventsReachTheEmulationInOrder)
 {
     const KeyCase cases[] = {
         {"Alt+1 scales, its release is a plain key", KMOD_LALT,

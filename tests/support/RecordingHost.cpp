@@ -1,6 +1,18 @@
 #include "RecordingHost.h"
 
+#include <cstdlib>
+
 #include "host/Pal.h"
+
+namespace {
+// Tests run headless: SDL's dummy drivers unless the caller chose others.
+// Every test program links this file, so this runs before any test starts.
+const bool headlessDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+} // namespace
 
 RecordingHost& recordingHost()
 {
