@@ -55,8 +55,11 @@ void BM_Crt8275FrameVisibleArea(benchmark::State& state)
 }
 BENCHMARK(BM_Crt8275FrameVisibleArea)->Unit(benchmark::kMicrosecond);
 
-// The renderer alone, drawing the decoded 80 x 25 frame again and again.
-void BM_Crt8275RenderOnly(benchmark::State& state)
+// The renderer alone on the decoded 80 x 25 frame. Painting: the text colour
+// changes every second frame, so that each picture differs from the one its
+// buffer holds and is painted whole. Unchanged: the same picture again and
+// again, which only checks that nothing changed.
+void runRenderOnly(benchmark::State& state, bool repaint)
 {
     TestEmulation emulation{masterHz};
     VideoMachine m;
@@ -71,10 +74,25 @@ void BM_Crt8275RenderOnly(benchmark::State& state)
     m.core->onFrame = [&] { ++frames; };
     while (frames < 3)
         theEmulation->runTicks(masterHz / 100);
-    for (auto _ : state)
+    uint32_t rendered = 0;
+    for (auto _ : state) {
+        if (repaint)
+            m.renderer->textTint = (++rendered >> 1) & 1;
         m.renderer->renderFrame();
+    }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void BM_Crt8275RenderOnly(benchmark::State& state)
+{
+    runRenderOnly(state, true);
+}
 BENCHMARK(BM_Crt8275RenderOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Crt8275RenderUnchanged(benchmark::State& state)
+{
+    runRenderOnly(state, false);
+}
+BENCHMARK(BM_Crt8275RenderUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace

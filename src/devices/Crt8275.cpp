@@ -446,8 +446,46 @@ void Crt8275::decodeRow()
     if (crtRow >= Crt8275Frame::maxRows)
         return;
 
-    bool blinkOff = frameCounter & blinkOffFrameBit;
-    bool cursorOn = frameCounter & cursorOnFrameBit;
+    const bool blinkOff = frameCounter & blinkOffFrameBit;
+    const bool cursorOn = frameCounter & cursorOnFrameBit;
+    RowInputs in;
+    takeRowInputs(in, blinkOff, cursorOn);
+    DecodedRow& last = decodedRows[crtRow];
+    if (last.valid && last.inputs == in) {
+        fieldAttr = last.fieldAttrAfter;
+        screenBlank = last.screenBlankAfter;
+        return;
+    }
+    decodeRowCells(blinkOff, cursorOn);
+    last.valid = true;
+    last.inputs = in;
+    last.fieldAttrAfter = fieldAttr;
+    last.screenBlankAfter = screenBlank;
+    frame.rowVersions[crtRow] = ++lastRowVersion;
+}
+
+void Crt8275::takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const
+{
+    std::copy(std::begin(rowBuffer), std::end(rowBuffer), in.codes);
+    std::copy(std::begin(attrFifo), std::end(attrFifo), in.fifo);
+    in.fieldAttr = fieldAttr;
+    in.columns = storedColumns();
+    in.linesPerRow = linesPerRow;
+    in.underlineLine = underlineLine;
+    const bool cursorHere = displayEnabled && crtRow == cursorRow && cursorCol < Crt8275Frame::maxColumns;
+    in.cursorCol = cursorHere ? cursorCol : -1;
+    in.screenBlank = screenBlank;
+    in.dmaStopped = dmaStopped;
+    in.displayEnabled = displayEnabled;
+    in.transparentAttrs = transparentAttrs;
+    in.blinkOff = blinkOff;
+    in.cursorOn = cursorOn;
+    in.cursorUnderline = cursorUnderline;
+    in.cursorBlink = cursorBlink;
+}
+
+void Crt8275::decodeRowCells(bool blinkOff, bool cursorOn)
+{
     bool blankRest = false;
     int fifoRead = 0;
     Crt8275Symbol* row = frame.symbols[crtRow];

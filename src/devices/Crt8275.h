@@ -84,6 +84,10 @@ struct Crt8275Frame {
     int linesPerRow = 0;
     bool lineCounterMode = false;
     Crt8275Symbol symbols[maxRows][maxColumns];
+    // A row's number changes whenever its decoding changes its cells, so a
+    // renderer can tell an unchanged picture by the numbers alone. Never
+    // reused, across controllers too; 0 for a row never decoded.
+    uint64_t rowVersions[maxRows] = {};
     int cursorRow = 0;    // cursor registers and frame counter, taken at frame start
     int cursorCol = 0;
     int frameNo = 0;
@@ -179,6 +183,37 @@ private:
         bool highlight = false;
         bool gpa0 = false;
         bool gpa1 = false;
+        bool operator==(const FieldAttr&) const = default;
+    };
+
+    // Everything the decoding of a row reads besides the cells it writes.
+    // Decoded from inputs equal to its last decoding's, a row would get the
+    // cells it already holds, so it is left as it is (most rows of most
+    // frames).
+    struct RowInputs {
+        uint8_t codes[rowBufferSize];
+        uint8_t fifo[fifoSize];
+        FieldAttr fieldAttr;        // at the start of the row
+        int columns;
+        int linesPerRow;
+        int underlineLine;
+        int cursorCol;              // -1: no cursor in this row
+        bool screenBlank;
+        bool dmaStopped;
+        bool displayEnabled;
+        bool transparentAttrs;
+        bool blinkOff;
+        bool cursorOn;
+        bool cursorUnderline;
+        bool cursorBlink;
+        bool operator==(const RowInputs&) const = default;
+    };
+    // A row's last decoding: its inputs and the state it left for the next row.
+    struct DecodedRow {
+        bool valid = false;
+        RowInputs inputs;
+        FieldAttr fieldAttrAfter;
+        bool screenBlankAfter = false;
     };
 
     struct CharAttr {
@@ -209,6 +244,8 @@ private:
     bool runCycle();
     void putRowByte(uint8_t b);
     void decodeRow();
+    void takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const;
+    void decodeRowCells(bool blinkOff, bool cursorOn);
     void decodeBlankCell(Crt8275Symbol& s) const;
     void decodeCharacter(Crt8275Symbol& s, bool blinkOff) const;
     void decodeFieldAttrCell(Crt8275Symbol& s) const;
@@ -278,4 +315,6 @@ private:
     bool screenBlank = false;
     int frameCounter = 0;
     Crt8275Frame frame;
+    DecodedRow decodedRows[Crt8275Frame::maxRows];
+    static inline uint64_t lastRowVersion = 0; // of every controller
 };

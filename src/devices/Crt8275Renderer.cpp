@@ -204,39 +204,46 @@ int Crt8275Renderer::lookIndexOf(const Crt8275Symbol& s, const Crt8275Symbol* ne
            (reverse && reverseEnabled ? lookSwapped : 0);
 }
 
-const uint8_t* Crt8275Renderer::cellFontFor(int lookIndex, bool alternate)
+void Crt8275Renderer::askColours(int attrs)
 {
-    const int attrs = lookIndex & (lookGpa0 | lookGpa1 | lookHighlight);
     const unsigned bit = 1u << attrs;
+    if (looksAsked & bit)
+        return;
+    looksAsked |= bit;
     const bool gpa0 = attrs & lookGpa0;
     const bool gpa1 = attrs & lookGpa1;
     const bool highlight = attrs & lookHighlight;
-    if (alternate) {
-        if (!(altFontsAsked & bit)) {
-            altFontsAsked |= bit;
-            lookAltFont[attrs] = altFontFor(gpa0, gpa1, highlight);
-        }
-        return lookAltFont[attrs];
-    }
-    if (!(fontsAsked & bit)) {
-        fontsAsked |= bit;
+    lookOn[attrs] = fgColorFor(gpa0, gpa1, highlight);
+    lookOff[attrs] = bgColorFor(gpa0, gpa1, highlight);
+}
+
+void Crt8275Renderer::askFont(int attrs, bool alternate)
+{
+    const unsigned bit = 1u << attrs;
+    unsigned& asked = alternate ? altFontsAsked : fontsAsked;
+    if (asked & bit)
+        return;
+    asked |= bit;
+    const bool gpa0 = attrs & lookGpa0;
+    const bool gpa1 = attrs & lookGpa1;
+    const bool highlight = attrs & lookHighlight;
+    if (alternate)
+        lookAltFont[attrs] = altFontFor(gpa0, gpa1, highlight);
+    else
         lookFont[attrs] = fontFor(gpa0, gpa1, highlight);
-    }
-    return lookFont[attrs];
+}
+
+const uint8_t* Crt8275Renderer::cellFontFor(int lookIndex, bool alternate)
+{
+    const int attrs = lookIndex & (lookGpa0 | lookGpa1 | lookHighlight);
+    askFont(attrs, alternate);
+    return alternate ? lookAltFont[attrs] : lookFont[attrs];
 }
 
 const uint32_t (*Crt8275Renderer::spansFor(int lookIndex, int spanWidth))[Crt8275Renderer::maxSpanWidth]
 {
     const int attrs = lookIndex & (lookGpa0 | lookGpa1 | lookHighlight);
-    const unsigned bit = 1u << attrs;
-    if (!(looksAsked & bit)) {
-        looksAsked |= bit;
-        const bool gpa0 = attrs & lookGpa0;
-        const bool gpa1 = attrs & lookGpa1;
-        const bool highlight = attrs & lookHighlight;
-        lookOn[attrs] = fgColorFor(gpa0, gpa1, highlight);
-        lookOff[attrs] = bgColorFor(gpa0, gpa1, highlight);
-    }
+    askColours(attrs);
     uint32_t on = lookOn[attrs];
     uint32_t off = lookOff[attrs];
     if (lookIndex & lookSwapped)
@@ -254,6 +261,127 @@ const uint32_t (*Crt8275Renderer::spansFor(int lookIndex, int spanWidth))[Crt827
     return table.spans;
 }
 
+// --- Unchanged pictures ---------------------------------------------------------
+
+void Crt8275Renderer::takePictureInputs(PictureInputs& in, const Crt8275Frame& f, bool alternate) const
+{
+    in.crt = crt;
+    std::copy(std::begin(f.rowVersions), std::end(f.rowVersions), in.rowVersions);
+    in.rows = f.rows;
+    in.charsPerRow = f.charsPerRow;
+    in.linesPerRow = f.linesPerRow;
+    in.lineCounterMode = f.lineCounterMode;
+    in.alternate = alternate;
+    if (alternate) {
+        // The only use of the frame counter: everything else of it changes every frame.
+        in.cursorShown = f.cursorUnderline && (!f.cursorBlink || f.frameNo % 20 < 12);
+        in.cursorRow = f.cursorRow;
+        in.cursorCol = f.cursorCol;
+    }
+    in.charWidth = charWidth;
+    in.fontCharStride = fontCharStride;
+    in.fontLineMask = fontLineMask;
+    in.ltenFromNextChar = ltenFromNextChar;
+    in.reverseFromNextChar = reverseFromNextChar;
+    in.highlightFromNextChar = highlightFromNextChar;
+    in.gpaFromNextChar = gpaFromNextChar;
+    in.reverseEnabled = reverseEnabled;
+    in.font = font;
+    in.fontSize = fontSize;
+    in.altFont = altFont;
+    in.altFontSize = altFontSize;
+    in.fontLoads = fontLoads;
+    in.visibleArea = visibleArea;
+    in.frameRate = frameRate;
+    in.charClockMhz = charClockMhz;
+    in.crtCharsPerRow = crt->getCharsPerRow();
+    in.hRetraceChars = crt->getHRetraceChars();
+    in.vRetraceRows = crt->getVRetraceRows();
+    in.crtLinesPerRow = crt->getLinesPerRow();
+}
+
+// Whether the buffer about to be drawn into already holds the picture of
+// these inputs; then it is kept as it is.
+bool Crt8275Renderer::keepPicture(const PictureInputs& in)
+{
+    if (!pixels)
+        return false;
+    for (const Picture& picture : pictures) {
+        if (picture.pixels != pixels)
+            continue;
+        if (!(picture.inputs == in) || !looksAnswerAsBefore(picture.looks))
+            return false;
+        width = picture.width;
+        height = picture.height;
+        aspectRatio = picture.aspectRatio;
+        return true;
+    }
+    return false;
+}
+
+// Equal cells ask the hooks about the same looks; their answers may still
+// have changed (a colour mode). The answers stay asked for the painting.
+bool Crt8275Renderer::looksAnswerAsBefore(const LookAnswers& before)
+{
+    for (int attrs = 0; attrs < lookAttrCount; ++attrs) {
+        const unsigned bit = 1u << attrs;
+        if (before.colours & bit) {
+            askColours(attrs);
+            if (lookOn[attrs] != before.on[attrs] || lookOff[attrs] != before.off[attrs])
+                return false;
+        }
+        if (before.fonts & bit) {
+            askFont(attrs, false);
+            if (lookFont[attrs] != before.font[attrs])
+                return false;
+        }
+        if (before.altFonts & bit) {
+            askFont(attrs, true);
+            if (lookAltFont[attrs] != before.altFont[attrs])
+                return false;
+        }
+    }
+    return true;
+}
+
+void Crt8275Renderer::forgetPicture(const uint32_t* buffer)
+{
+    for (Picture& picture : pictures)
+        if (buffer && picture.pixels == buffer)
+            picture.pixels = nullptr;
+}
+
+// Before drawing: the buffer drawn into and the crop's spare are about to be
+// overwritten (or freed, and a new buffer may get the same address).
+void Crt8275Renderer::forgetOverwrittenPictures()
+{
+    forgetPicture(pixels);
+    forgetPicture(cropPixels);
+}
+
+void Crt8275Renderer::notePicture(const PictureInputs& in)
+{
+    Picture* slot = &pictures[0];
+    for (Picture& picture : pictures) {
+        if (!picture.pixels) {
+            slot = &picture;
+            break;
+        }
+    }
+    slot->pixels = pixels;
+    slot->inputs = in;
+    slot->looks.colours = looksAsked;
+    slot->looks.fonts = fontsAsked;
+    slot->looks.altFonts = altFontsAsked;
+    std::copy(lookOn, lookOn + lookAttrCount, slot->looks.on);
+    std::copy(lookOff, lookOff + lookAttrCount, slot->looks.off);
+    std::copy(lookFont, lookFont + lookAttrCount, slot->looks.font);
+    std::copy(lookAltFont, lookAltFont + lookAttrCount, slot->looks.altFont);
+    slot->width = width;
+    slot->height = height;
+    slot->aspectRatio = aspectRatio;
+}
+
 // --- Primary rendering --------------------------------------------------------
 
 void Crt8275Renderer::renderPrimaryFrame()
@@ -263,11 +391,18 @@ void Crt8275Renderer::renderPrimaryFrame()
     computeAspectRatio(charWidth);
     const Crt8275Frame& f = crt->getFrame();
     const bool painted = !customDraw && charWidth >= 1 && charWidth <= maxSpanWidth;
+    beginLooks();
+    PictureInputs in;
+    if (painted) {
+        takePictureInputs(in, f, false);
+        if (keepPicture(in))
+            return;
+    }
+    forgetOverwrittenPictures();
     // The painters cover every pixel; only a machine's own line drawing may
     // leave some as they were cleared.
     prepareBuffer(f.charsPerRow * charWidth, f.rows * f.linesPerRow, !painted);
     if (painted) {
-        beginLooks();
         switch (charWidth) {
         case 1: paintPrimaryRows<1>(f); break;
         case 2: paintPrimaryRows<2>(f); break;
@@ -282,6 +417,8 @@ void Crt8275Renderer::renderPrimaryFrame()
         renderPrimaryGeneric(f);
     }
     applyVisibleArea(charWidth, f.linesPerRow);
+    if (painted)
+        notePicture(in);
 }
 
 // W pixels a cell: every cell line is one span copied from the look's table.
@@ -382,10 +519,16 @@ void Crt8275Renderer::renderAltFrame()
     const int glyphOffset = glyphHeight == 16 ? 20 : glyphHeight == 12 ? 8 : 0;
     if (f.linesPerRow > 0)
         aspectRatio = aspectRatio * glyphHeight / f.linesPerRow;
-    prepareBuffer(f.charsPerRow * altCellWidth, f.rows * glyphHeight, false);
     beginLooks();
+    PictureInputs in;
+    takePictureInputs(in, f, true);
+    if (keepPicture(in))
+        return;
+    forgetOverwrittenPictures();
+    prepareBuffer(f.charsPerRow * altCellWidth, f.rows * glyphHeight, false);
     paintAltRows(f, glyphHeight, glyphOffset);
     applyVisibleArea(altCellWidth, glyphHeight);
+    notePicture(in);
 }
 
 void Crt8275Renderer::paintAltRows(const Crt8275Frame& f, int glyphHeight, int glyphOffset)

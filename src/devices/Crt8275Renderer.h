@@ -15,6 +15,13 @@
 //
 // A glyph line that lies outside the loaded font (a short or missing file)
 // draws as blank, and a renderer without a controller draws nothing.
+//
+// A picture is painted only when something it is drawn from has changed
+// since the buffer being drawn into was painted (two frames before, as the
+// buffers alternate): the rows' decoding numbers, the geometry, the hooks'
+// answers, the fonts and the options. A machine's own line drawing is always
+// painted, since its code may read anything. Font bytes are replaced only
+// through the font properties.
 #include <cstdint>
 
 #include "devices/Crt8275.h"
@@ -79,6 +86,7 @@ private:
     static constexpr int lookHighlight = 4;
     static constexpr int lookSwapped = 8;
     static constexpr int lookCount = 16;
+    static constexpr int lookAttrCount = 8; // looks without the swap
 
     // The pixels of every glyph line pattern in one look's colours: the
     // painters copy a whole cell line from here instead of choosing each
@@ -99,6 +107,72 @@ private:
         bool cursor;                    // alternate rendering: the underline cursor's cell
     };
 
+    // What a picture is drawn from, except the hooks' answers.
+    struct PictureInputs {
+        const Crt8275* crt = nullptr;
+        uint64_t rowVersions[Crt8275Frame::maxRows] = {};
+        int rows = 0;
+        int charsPerRow = 0;
+        int linesPerRow = 0;
+        bool lineCounterMode = false;
+        bool alternate = false;
+        bool cursorShown = false;     // the cursor the alternate rendering draws itself
+        int cursorRow = 0;
+        int cursorCol = 0;
+        int charWidth = 0;
+        int fontCharStride = 0;
+        int fontLineMask = 0;
+        bool ltenFromNextChar = false;
+        bool reverseFromNextChar = false;
+        bool highlightFromNextChar = false;
+        bool gpaFromNextChar = false;
+        bool reverseEnabled = false;
+        const uint8_t* font = nullptr;
+        int fontSize = 0;
+        const uint8_t* altFont = nullptr;
+        int altFontSize = 0;
+        uint64_t fontLoads = 0;
+        bool visibleArea = false;
+        double frameRate = 0.0;
+        double charClockMhz = 0.0;
+        int crtCharsPerRow = 0;
+        int hRetraceChars = 0;
+        int vRetraceRows = 0;
+        int crtLinesPerRow = 0;
+        bool operator==(const PictureInputs&) const = default;
+    };
+
+    // The hooks' answers a frame asked for, by look without the swap.
+    struct LookAnswers {
+        unsigned colours = 0; // bit per look
+        unsigned fonts = 0;
+        unsigned altFonts = 0;
+        uint32_t on[lookAttrCount] = {};
+        uint32_t off[lookAttrCount] = {};
+        const uint8_t* font[lookAttrCount] = {};
+        const uint8_t* altFont[lookAttrCount] = {};
+    };
+
+    // A buffer holding a finished picture and what it was drawn from.
+    struct Picture {
+        const uint32_t* pixels = nullptr; // null: slot free
+        PictureInputs inputs;
+        LookAnswers looks;
+        int width = 0;
+        int height = 0;
+        double aspectRatio = 1.0;
+    };
+    // The buffers that can hold a picture: the two shown and the crop's spare.
+    static constexpr int pictureSlots = 3;
+
+    void takePictureInputs(PictureInputs& in, const Crt8275Frame& f, bool alternate) const;
+    bool keepPicture(const PictureInputs& in);
+    bool looksAnswerAsBefore(const LookAnswers& before);
+    void askColours(int attrs);
+    void askFont(int attrs, bool alternate);
+    void forgetPicture(const uint32_t* buffer);
+    void forgetOverwrittenPictures();
+    void notePicture(const PictureInputs& in);
     void computeAspectRatio(int pixelsPerChar);
     void prepareBuffer(int newWidth, int newHeight, bool clear);
     void applyVisibleArea(int pixelsPerChar, int lineHeight);
@@ -124,4 +198,5 @@ private:
     uint32_t* cropPixels = nullptr; // the uncropped picture, kept to be reused; owned
     int cropBufSize = 0;
     bool settingVisibleArea = false; // guards a secondaryRenderer chain that loops back
+    Picture pictures[pictureSlots];
 };

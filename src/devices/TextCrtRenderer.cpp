@@ -31,10 +31,12 @@ bool TextCrtRenderer::setProperty(const std::string& propertyName, const Propert
         return true;
     if (propertyName == "font") {
         loadFont(values[0], font, fontSize);
+        ++fontLoads;
         return true;
     }
     if (propertyName == "altFont") {
         loadFont(values[0], altFont, altFontSize);
+        ++fontLoads;
         return true;
     }
     if (propertyName == "altRenderer")

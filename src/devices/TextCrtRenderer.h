@@ -25,6 +25,8 @@ protected:
     bool altRenderer = false;   // renderFrame draws the alternate way
     int fontSize = 0;           // sizes in bytes of the two font buffers
     int altFontSize = 0;
+    // Counts the fonts read: a buffer read anew may sit where the old one did.
+    uint64_t fontLoads = 0;
 
 private:
     static void loadFont(const PropertyValue& fileName, uint8_t*& buffer, int& size);

@@ -234,6 +234,91 @@ TEST_F(Crt8275RendererMachine, VisibleAreaOfA60HzPicture)
     EXPECT_EQ(firstDifference(f, expected), "");
 }
 
+// A picture is painted only when it differs from the one its buffer holds
+// from two frames before; every frame and the one before it must still come
+// out exact while the cursor and the blinking change and while one cell shows
+// another character for a few frames.
+struct RepaintCase {
+    const char* name;
+    bool alternate;
+    bool visibleArea;
+};
+
+class Crt8275RendererRepaint : public Crt8275RendererMachine, public testing::WithParamInterface<RepaintCase> {
+protected:
+    static constexpr int changedRow = 10;
+    static constexpr int changedCol = 30;
+    static constexpr int changedFrom = 21; // frames 21 to 25 show the change
+    static constexpr int changedUntil = 25;
+
+    // The expected picture, with the changed cell showing its right-hand
+    // neighbour's character (both plain cells) and cropped when asked.
+    static std::vector<uint32_t> expected(int frameNo, bool alternate, bool visibleArea)
+    {
+        const int cellWidth = alternate ? 8 : 6;
+        const int cellHeight = alternate ? 16 : lines;
+        const int fullWidth = cols * cellWidth;
+        std::vector<uint32_t> px = alternate ? expectedAlt(frameNo) : expectedPrimary(frameNo);
+        if (frameNo >= changedFrom && frameNo <= changedUntil)
+            for (int y = changedRow * cellHeight; y < (changedRow + 1) * cellHeight; ++y)
+                for (int x = 0; x < cellWidth; ++x)
+                    px[y * fullWidth + changedCol * cellWidth + x] = px[y * fullWidth + (changedCol + 1) * cellWidth + x];
+        if (!visibleArea)
+            return px;
+        // The 50 Hz crop of the primary picture (see VisibleAreaOfA50HzPicture).
+        const int width = 449, height = 288, xOffset = 11, yOffset = -1;
+        std::vector<uint32_t> cropped(width * height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int sx = x + xOffset, sy = y + yOffset;
+                if (sx >= 0 && sx < fullWidth && sy >= 0 && sy < rows * lines)
+                    cropped[y * width + x] = px[sy * fullWidth + sx];
+            }
+        return cropped;
+    }
+};
+
+TEST_P(Crt8275RendererRepaint, EveryFrameAndItsPredecessorAreExact)
+{
+    const RepaintCase& c = GetParam();
+    if (c.alternate)
+        m.renderer->toggleAltRenderer();
+    m.renderer->setVisibleArea(c.visibleArea);
+    const int address = screenAddr + changedRow * cols + changedCol;
+    int checked = 0;
+    m.core->onFrame = [&] {
+        // The first frame starts before the cursor is loaded.
+        const int frameNo = m.crt->getFrame().frameNo;
+        SCOPED_TRACE(frameNo);
+        CrtFrame frame = m.renderer->getFrame();
+        if (frameNo > 1) {
+            EXPECT_EQ(firstDifference(frame, expected(frameNo, c.alternate, c.visibleArea)), "");
+        }
+        if (frameNo > 2) {
+            CrtFrame before;
+            before.width = frame.prevWidth;
+            before.height = frame.prevHeight;
+            before.pixels = frame.prevPixels;
+            EXPECT_EQ(firstDifference(before, expected(frameNo - 1, c.alternate, c.visibleArea)), "");
+        }
+        // Written after this frame's rows were fetched: the next frame shows it.
+        if (frameNo == changedFrom - 1)
+            m.mem->bytes[address] = plainChar(changedRow, changedCol + 1);
+        if (frameNo == changedUntil)
+            m.mem->bytes[address] = plainChar(changedRow, changedCol);
+        ++checked;
+    };
+    fillAttributeScreen(*m.mem);
+    programAttributeScreen(m);
+    m.runFrames(42); // the cursor and the blinking turn over twice
+    EXPECT_EQ(checked, 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderings, Crt8275RendererRepaint,
+                         testing::Values(RepaintCase{"primary", false, false}, RepaintCase{"cropped", false, true},
+                                         RepaintCase{"alternate", true, false}),
+                         [](const testing::TestParamInfo<RepaintCase>& info) { return info.param.name; });
+
 TEST(Crt8275Renderer, ShortFontDrawsBlankGlyphs)
 {
     TestEmulation emulation{masterHz};

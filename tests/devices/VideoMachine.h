@@ -86,11 +86,14 @@ public:
     void setLtenFromNextChar(bool on) { ltenFromNextChar = on; }
     void setReverseEnabled(bool on) { reverseEnabled = on; }
     bool getVisibleArea() const { return visibleArea; }
+    // XORed into the text colours: lets a benchmark make a picture differ
+    // from the one its buffer holds, so that it is painted again.
+    uint32_t textTint = 0;
 
 protected:
     const uint8_t* fontFor(bool, bool, bool) override { return font; }
     const uint8_t* altFontFor(bool, bool, bool) override { return altFont; }
-    uint32_t fgColorFor(bool, bool, bool highlight) override { return highlight ? white : grey; }
+    uint32_t fgColorFor(bool, bool, bool highlight) override { return (highlight ? white : grey) ^ textTint; }
     uint32_t bgColorFor(bool gpa0, bool, bool) override { return gpa0 ? blue : 0; }
 };
 

@@ -229,6 +229,36 @@ TEST_F(Rk86Machine, AttributesColourTheCharacterBeforeTheFieldAttribute)
     EXPECT_EQ(coloursOf(columnOfA + 2), std::set<uint32_t>{0xC0C0C0}); // C
 }
 
+TEST_F(Rk86Machine, ColourModeRepaintsTheUnchangedScreen)
+{
+    // The monitor's screen stands still; a new colour mode must still reach
+    // both pictures handed to the window. Plain text is grey in "mono" and
+    // white in "color2".
+    start();
+    runSeconds(2);
+    auto* renderer = find<Rk86Renderer>("renderer");
+    ASSERT_TRUE(renderer);
+    auto coloursOf = [](const uint32_t* pixels, int width, int height) {
+        std::set<uint32_t> colours(pixels, pixels + width * height);
+        colours.erase(0);
+        return colours;
+    };
+    const struct {
+        const char* mode;
+        uint32_t text;
+    } modes[] = {{"mono", 0xC0C0C0}, {"color2", 0xFFFFFF}, {"mono", 0xC0C0C0}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.mode);
+        ASSERT_TRUE(renderer->setProperty("colorMode", PropertyValueList{mode.mode}));
+        runSeconds(0.1);
+        CrtFrame frame = renderer->getFrame();
+        ASSERT_NE(frame.pixels, nullptr);
+        ASSERT_NE(frame.prevPixels, nullptr);
+        EXPECT_EQ(coloursOf(frame.pixels, frame.width, frame.height), std::set<uint32_t>{mode.text});
+        EXPECT_EQ(coloursOf(frame.prevPixels, frame.prevWidth, frame.prevHeight), std::set<uint32_t>{mode.text});
+    }
+}
+
 TEST_F(Rk86Machine, RefusedDroppedFileIsReportedAndTheMonitorRunsOn)
 {
     start();
