@@ -24,7 +24,12 @@ constexpr int warmUpClocks = 50;
 // start, end (big-endian), data, then the tail bytes.
 Bytes block(int start, int end, const Bytes& data, const Bytes& tail = {0, 0, 0xE6, 0x12, 0x34})
 {
-    Bytes file = {uint8_t(start >> 8), uint8_t(start), uint8_t(end >> 8), uint8_t(end)};
+    Bytes file;
+    file.reserve(4 + data.size() + tail.size());
+    for (int word : {start, end}) {
+        file.push_back(uint8_t(word >> 8));
+        file.push_back(uint8_t(word));
+    }
     file.insert(file.end(), data.begin(), data.end());
     file.insert(file.end(), tail.begin(), tail.end());
     return file;
