@@ -177,19 +177,5 @@ void Cpu::notifyInte(bool on)
 
 uint64_t Cpu::runAheadLimit() const
 {
-    uint64_t limit = parkedClock;
-    bool afterSelf = false;
-    const IActive* self = this;
-    for (const IActive* device : theEmulation->getActiveDevices()) {
-        if (device == self) {
-            afterSelf = true;
-            continue;
-        }
-        if (device->paused || device->clock == parkedClock)
-            continue;
-        uint64_t at = afterSelf ? device->clock + 1 : device->clock;
-        if (at < limit)
-            limit = at;
-    }
-    return limit;
+    return theEmulation->runAheadLimit(this);
 }

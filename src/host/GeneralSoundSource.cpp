@@ -21,7 +21,12 @@ int GeneralSoundSource::sampleValue()
     accountToNow();
     uint64_t now = theEmulation->getCurClock();
     uint64_t interval = now - lastSampleTime;
-    int level = interval == 0 ? 0 : static_cast<int>(highTicks * fullLevel / static_cast<int64_t>(interval));
+    // A level that stayed put over the interval (nearly always) needs no division.
+    int level = 0;
+    if (interval != 0 && highTicks != 0)
+        level = highTicks == static_cast<int64_t>(interval)
+                    ? fullLevel
+                    : static_cast<int>(highTicks * fullLevel / static_cast<int64_t>(interval));
     // The averaging restarts at every sample, muted or not, so unmuting shows
     // no stale level.
     lastSampleTime = now;

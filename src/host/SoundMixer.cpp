@@ -28,9 +28,16 @@ void SoundMixer::runStep()
     int16_t sample = muted ? 0 : static_cast<int16_t>(static_cast<int16_t>(static_cast<uint16_t>(sum)) >> volumeShift);
     palQueueSample(sample);
 
+    // Both parts are below the sample rate unless the rate has just dropped,
+    // so the carry is mostly a compare rather than a division.
     int carried = ticksRemainder + remainderAcc;
-    clock += static_cast<uint64_t>(ticksPerSample) + static_cast<uint64_t>(carried / sampleRate);
-    remainderAcc = carried % sampleRate;
+    int carry = 0;
+    if (carried >= sampleRate) {
+        carry = carried - sampleRate < sampleRate ? 1 : carried / sampleRate;
+        carried -= carry * sampleRate;
+    }
+    clock += static_cast<uint64_t>(ticksPerSample) + static_cast<uint64_t>(carry);
+    remainderAcc = carried;
 }
 
 void SoundMixer::addSource(SoundSource* source)
