@@ -346,9 +346,13 @@ bool Crt8275Renderer::looksAnswerAsBefore(const LookAnswers& before)
 
 void Crt8275Renderer::forgetPicture(const uint32_t* buffer)
 {
+    if (!buffer)
+        return;
     for (Picture& picture : pictures)
-        if (buffer && picture.pixels == buffer)
+        if (picture.pixels == buffer)
             picture.pixels = nullptr;
+    if (canvas.pixels == buffer)
+        canvas.pixels = nullptr;
 }
 
 // Before drawing: the buffer drawn into and the crop's spare are about to be
@@ -357,6 +361,56 @@ void Crt8275Renderer::forgetOverwrittenPictures()
 {
     forgetPicture(pixels);
     forgetPicture(cropPixels);
+}
+
+// Whether two pictures differ at most in the rows whose decoding changed.
+bool Crt8275Renderer::sameButRows(const PictureInputs& a, const PictureInputs& b)
+{
+    PictureInputs rowless = a;
+    std::copy(std::begin(b.rowVersions), std::end(b.rowVersions), rowless.rowVersions);
+    return rowless == b;
+}
+
+// Chooses the buffer to paint into and the rows to paint: cropped, the
+// picture is painted over the uncropped one the last crop was taken from;
+// otherwise over the buffer's own. Only rows whose decoding changed since
+// that picture are painted when nothing else differs. Answers whether the
+// picture will be cropped.
+bool Crt8275Renderer::beginPainting(const PictureInputs& in, int pictureWidth, int pictureHeight, int pixelsPerChar,
+                                    int lineHeight)
+{
+    Crop crop;
+    const bool cropping = cropOf(pixelsPerChar, lineHeight, pictureWidth, pictureHeight, crop);
+    if (cropping) {
+        std::swap(pixels, cropPixels);
+        std::swap(bufSize, cropBufSize);
+    }
+    const Picture* before = nullptr;
+    if (cropping) {
+        if (canvas.pixels && canvas.pixels == pixels)
+            before = &canvas;
+    } else {
+        for (const Picture& picture : pictures)
+            if (picture.pixels && picture.pixels == pixels)
+                before = &picture;
+    }
+    const bool partial = before && sameButRows(before->inputs, in) && looksAnswerAsBefore(before->looks);
+    for (int r = 0; r < Crt8275Frame::maxRows; ++r)
+        rowsToPaint[r] = !partial || before->inputs.rowVersions[r] != in.rowVersions[r];
+    forgetOverwrittenPictures();
+    const uint32_t* kept = pixels;
+    prepareBuffer(pictureWidth, pictureHeight, false);
+    if (pixels != kept)
+        std::fill(std::begin(rowsToPaint), std::end(rowsToPaint), true);
+    return cropping;
+}
+
+void Crt8275Renderer::endPainting(const PictureInputs& in, bool cropping, int pixelsPerChar, int lineHeight)
+{
+    applyVisibleArea(pixelsPerChar, lineHeight);
+    if (cropping)
+        recordPicture(canvas, cropPixels, in);
+    notePicture(in);
 }
 
 void Crt8275Renderer::notePicture(const PictureInputs& in)
@@ -368,18 +422,23 @@ void Crt8275Renderer::notePicture(const PictureInputs& in)
             break;
         }
     }
-    slot->pixels = pixels;
-    slot->inputs = in;
-    slot->looks.colours = looksAsked;
-    slot->looks.fonts = fontsAsked;
-    slot->looks.altFonts = altFontsAsked;
-    std::copy(lookOn, lookOn + lookAttrCount, slot->looks.on);
-    std::copy(lookOff, lookOff + lookAttrCount, slot->looks.off);
-    std::copy(lookFont, lookFont + lookAttrCount, slot->looks.font);
-    std::copy(lookAltFont, lookAltFont + lookAttrCount, slot->looks.altFont);
-    slot->width = width;
-    slot->height = height;
-    slot->aspectRatio = aspectRatio;
+    recordPicture(*slot, pixels, in);
+}
+
+void Crt8275Renderer::recordPicture(Picture& slot, const uint32_t* buffer, const PictureInputs& in)
+{
+    slot.pixels = buffer;
+    slot.inputs = in;
+    slot.looks.colours = looksAsked;
+    slot.looks.fonts = fontsAsked;
+    slot.looks.altFonts = altFontsAsked;
+    std::copy(lookOn, lookOn + lookAttrCount, slot.looks.on);
+    std::copy(lookOff, lookOff + lookAttrCount, slot.looks.off);
+    std::copy(lookFont, lookFont + lookAttrCount, slot.looks.font);
+    std::copy(lookAltFont, lookAltFont + lookAttrCount, slot.looks.altFont);
+    slot.width = width;
+    slot.height = height;
+    slot.aspectRatio = aspectRatio;
 }
 
 // --- Primary rendering --------------------------------------------------------
@@ -398,27 +457,29 @@ void Crt8275Renderer::renderPrimaryFrame()
         if (keepPicture(in))
             return;
     }
-    forgetOverwrittenPictures();
     // The painters cover every pixel; only a machine's own line drawing may
     // leave some as they were cleared.
-    prepareBuffer(f.charsPerRow * charWidth, f.rows * f.linesPerRow, !painted);
-    if (painted) {
-        switch (charWidth) {
-        case 1: paintPrimaryRows<1>(f); break;
-        case 2: paintPrimaryRows<2>(f); break;
-        case 3: paintPrimaryRows<3>(f); break;
-        case 4: paintPrimaryRows<4>(f); break;
-        case 5: paintPrimaryRows<5>(f); break;
-        case 6: paintPrimaryRows<6>(f); break;
-        case 7: paintPrimaryRows<7>(f); break;
-        default: paintPrimaryRows<8>(f); break;
-        }
-    } else {
+    const int pictureWidth = f.charsPerRow * charWidth;
+    const int pictureHeight = f.rows * f.linesPerRow;
+    if (!painted) {
+        forgetOverwrittenPictures();
+        prepareBuffer(pictureWidth, pictureHeight, true);
         renderPrimaryGeneric(f);
+        applyVisibleArea(charWidth, f.linesPerRow);
+        return;
     }
-    applyVisibleArea(charWidth, f.linesPerRow);
-    if (painted)
-        notePicture(in);
+    const bool cropping = beginPainting(in, pictureWidth, pictureHeight, charWidth, f.linesPerRow);
+    switch (charWidth) {
+    case 1: paintPrimaryRows<1>(f); break;
+    case 2: paintPrimaryRows<2>(f); break;
+    case 3: paintPrimaryRows<3>(f); break;
+    case 4: paintPrimaryRows<4>(f); break;
+    case 5: paintPrimaryRows<5>(f); break;
+    case 6: paintPrimaryRows<6>(f); break;
+    case 7: paintPrimaryRows<7>(f); break;
+    default: paintPrimaryRows<8>(f); break;
+    }
+    endPainting(in, cropping, charWidth, f.linesPerRow);
 }
 
 // W pixels a cell: every cell line is one span copied from the look's table.
@@ -431,6 +492,8 @@ void Crt8275Renderer::paintPrimaryRows(const Crt8275Frame& f)
     // Far outside any font: a cell without a font draws its glyph lines blank.
     const uintptr_t noGlyph = ~static_cast<uintptr_t>(0) / 2;
     for (int r = 0; r < f.rows; ++r) {
+        if (!rowsToPaint[r])
+            continue;
         const Crt8275Symbol* row = f.symbols[r];
         for (int c = 0; c < f.charsPerRow; ++c) {
             const Crt8275Symbol& s = row[c];
@@ -524,11 +587,9 @@ void Crt8275Renderer::renderAltFrame()
     takePictureInputs(in, f, true);
     if (keepPicture(in))
         return;
-    forgetOverwrittenPictures();
-    prepareBuffer(f.charsPerRow * altCellWidth, f.rows * glyphHeight, false);
+    const bool cropping = beginPainting(in, f.charsPerRow * altCellWidth, f.rows * glyphHeight, altCellWidth, glyphHeight);
     paintAltRows(f, glyphHeight, glyphOffset);
-    applyVisibleArea(altCellWidth, glyphHeight);
-    notePicture(in);
+    endPainting(in, cropping, altCellWidth, glyphHeight);
 }
 
 void Crt8275Renderer::paintAltRows(const Crt8275Frame& f, int glyphHeight, int glyphOffset)
@@ -539,6 +600,8 @@ void Crt8275Renderer::paintAltRows(const Crt8275Frame& f, int glyphHeight, int g
     const uintptr_t fontRoom = static_cast<uintptr_t>(altFontSize);
     const uintptr_t noGlyph = ~static_cast<uintptr_t>(0) / 2;
     for (int r = 0; r < f.rows; ++r) {
+        if (!rowsToPaint[r])
+            continue;
         const Crt8275Symbol* row = f.symbols[r];
         for (int c = 0; c < f.charsPerRow; ++c) {
             const Crt8275Symbol& s = row[c];
@@ -579,10 +642,10 @@ void Crt8275Renderer::paintAltRows(const Crt8275Frame& f, int glyphHeight, int g
 
 // --- Visible area -------------------------------------------------------------
 
-void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
+bool Crt8275Renderer::cropOf(int pixelsPerChar, int lineHeight, int pictureWidth, int pictureHeight, Crop& crop) const
 {
-    if (!visibleArea || width < minCroppedSize || height < minCroppedSize || frameRate == 0.0)
-        return;
+    if (!visibleArea || pictureWidth < minCroppedSize || pictureHeight < minCroppedSize || frameRate == 0.0)
+        return false;
     const VisibleTiming& tv = frameRate < timing60HzFrom ? timing50Hz : timing60Hz;
     const int lineChars = crt->getCharsPerRow() + crt->getHRetraceChars();
     const int hRetrace = crt->getHRetraceChars();
@@ -590,13 +653,23 @@ void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
     const int lines = crt->getLinesPerRow();
 
     double charsPerMicrosecond = lineChars / tv.lineMicroseconds;
-    int xOffset = static_cast<int>((tv.firstVisibleX * charsPerMicrosecond / samplesPerMicrosecond - hRetrace - 1) *
-                                   pixelsPerChar);
-    int newWidth = static_cast<int>(visibleSamples * charsPerMicrosecond * pixelsPerChar / samplesPerMicrosecond);
-    int yOffset = (tv.firstVisibleLine * lineHeight) / lines - vRetrace * lineHeight;
-    int newHeight = (tv.visibleLines * lineHeight) / lines;
-    if (newWidth <= 0 || newHeight <= 0)
+    crop.xOffset = static_cast<int>((tv.firstVisibleX * charsPerMicrosecond / samplesPerMicrosecond - hRetrace - 1) *
+                                    pixelsPerChar);
+    crop.width = static_cast<int>(visibleSamples * charsPerMicrosecond * pixelsPerChar / samplesPerMicrosecond);
+    crop.yOffset = (tv.firstVisibleLine * lineHeight) / lines - vRetrace * lineHeight;
+    crop.height = (tv.visibleLines * lineHeight) / lines;
+    return crop.width > 0 && crop.height > 0;
+}
+
+void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
+{
+    Crop crop;
+    if (!cropOf(pixelsPerChar, lineHeight, width, height, crop))
         return;
+    const int newWidth = crop.width;
+    const int newHeight = crop.height;
+    const int xOffset = crop.xOffset;
+    const int yOffset = crop.yOffset;
 
     int size = newWidth * newHeight;
     if (size > cropBufSize) {

@@ -173,6 +173,20 @@ private:
     void forgetPicture(const uint32_t* buffer);
     void forgetOverwrittenPictures();
     void notePicture(const PictureInputs& in);
+    void recordPicture(Picture& slot, const uint32_t* buffer, const PictureInputs& in);
+    static bool sameButRows(const PictureInputs& a, const PictureInputs& b);
+    bool beginPainting(const PictureInputs& in, int pictureWidth, int pictureHeight, int pixelsPerChar,
+                       int lineHeight);
+    void endPainting(const PictureInputs& in, bool cropping, int pixelsPerChar, int lineHeight);
+
+    // What a television shows of a picture.
+    struct Crop {
+        int width = 0;
+        int height = 0;
+        int xOffset = 0; // of the picture's first shown pixel; negative: padded
+        int yOffset = 0;
+    };
+    bool cropOf(int pixelsPerChar, int lineHeight, int pictureWidth, int pictureHeight, Crop& crop) const;
     void computeAspectRatio(int pixelsPerChar);
     void prepareBuffer(int newWidth, int newHeight, bool clear);
     void applyVisibleArea(int pixelsPerChar, int lineHeight);
@@ -199,4 +213,6 @@ private:
     int cropBufSize = 0;
     bool settingVisibleArea = false; // guards a secondaryRenderer chain that loops back
     Picture pictures[pictureSlots];
+    Picture canvas;                         // the uncropped picture in cropPixels
+    bool rowsToPaint[Crt8275Frame::maxRows] = {};
 };
