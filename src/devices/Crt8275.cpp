@@ -451,14 +451,18 @@ void Crt8275::decodeRow()
     RowInputs in;
     takeRowInputs(in, blinkOff, cursorOn);
     DecodedRow& last = decodedRows[crtRow];
+    // A row without blinking cells decodes alike in both blink phases.
+    if (last.valid && !last.readsBlink)
+        in.blinkOff = last.inputs.blinkOff;
     if (last.valid && last.inputs == in) {
         fieldAttr = last.fieldAttrAfter;
         screenBlank = last.screenBlankAfter;
         return;
     }
-    decodeRowCells(blinkOff, cursorOn);
+    last.readsBlink = decodeRowCells(blinkOff, cursorOn);
     last.valid = true;
     last.inputs = in;
+    last.inputs.blinkOff = blinkOff;
     last.fieldAttrAfter = fieldAttr;
     last.screenBlankAfter = screenBlank;
     frame.rowVersions[crtRow] = ++lastRowVersion;
@@ -474,18 +478,20 @@ void Crt8275::takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const
     in.underlineLine = underlineLine;
     const bool cursorHere = displayEnabled && crtRow == cursorRow && cursorCol < Crt8275Frame::maxColumns;
     in.cursorCol = cursorHere ? cursorCol : -1;
+    in.cursorOn = cursorHere && cursorOn; // the cursor's phase matters to its row alone
     in.screenBlank = screenBlank;
     in.dmaStopped = dmaStopped;
     in.displayEnabled = displayEnabled;
     in.transparentAttrs = transparentAttrs;
     in.blinkOff = blinkOff;
-    in.cursorOn = cursorOn;
     in.cursorUnderline = cursorUnderline;
     in.cursorBlink = cursorBlink;
 }
 
-void Crt8275::decodeRowCells(bool blinkOff, bool cursorOn)
+// Answers whether a cell's look depended on the blink phase.
+bool Crt8275::decodeRowCells(bool blinkOff, bool cursorOn)
 {
+    bool readsBlink = false;
     bool blankRest = false;
     int fifoRead = 0;
     Crt8275Symbol* row = frame.symbols[crtRow];
@@ -504,17 +510,21 @@ void Crt8275::decodeRowCells(bool blinkOff, bool cursorOn)
 
         if (blankRest || screenBlank || dmaStopped || !displayEnabled)
             decodeBlankCell(s);
-        else if (code < fieldAttrCode)
+        else if (code < fieldAttrCode) {
+            readsBlink |= fieldAttr.blink;
             decodeCharacter(s, blinkOff);
-        else if ((code & specialCodeMask) == fieldAttrCode) {
+        } else if ((code & specialCodeMask) == fieldAttrCode) {
             loadFieldAttr(code);
             decodeFieldAttrCell(s);
-        } else if (code < endCodes)
+        } else if (code < endCodes) {
+            readsBlink |= (code & attrBlinkBit) != 0;
             decodeCharAttr(s, code, blinkOff);
-        else
+        } else {
             decodeEndCode(s, code, blankRest);
+        }
     }
     decodeCursor(cursorOn);
+    return readsBlink;
 }
 
 void Crt8275::decodeBlankCell(Crt8275Symbol& s) const

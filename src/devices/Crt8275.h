@@ -202,8 +202,8 @@ private:
         bool dmaStopped;
         bool displayEnabled;
         bool transparentAttrs;
-        bool blinkOff;
-        bool cursorOn;
+        bool blinkOff;              // as the last decoding's when it read no blinking cell
+        bool cursorOn;              // false without a cursor in the row
         bool cursorUnderline;
         bool cursorBlink;
         bool operator==(const RowInputs&) const = default;
@@ -214,6 +214,7 @@ private:
         RowInputs inputs;
         FieldAttr fieldAttrAfter;
         bool screenBlankAfter = false;
+        bool readsBlink = false;    // a cell's look depended on the blink phase
     };
 
     struct CharAttr {
@@ -245,7 +246,7 @@ private:
     void putRowByte(uint8_t b);
     void decodeRow();
     void takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const;
-    void decodeRowCells(bool blinkOff, bool cursorOn);
+    bool decodeRowCells(bool blinkOff, bool cursorOn);
     void decodeBlankCell(Crt8275Symbol& s) const;
     void decodeCharacter(Crt8275Symbol& s, bool blinkOff) const;
     void decodeFieldAttrCell(Crt8275Symbol& s) const;
