@@ -167,6 +167,33 @@ TEST_F(Crt8275Machine, UnderrunBlanksTheRestOfTheFrameAndTheNextIsNormal)
         }
 }
 
+TEST_F(Crt8275Machine, BlinkingThatAppearsLaterFollowsItsPhase)
+{
+    // Row 10 gains a blinking field in frame 31, the last of a hidden phase
+    // (frames 16-31); its characters must come back in frame 32 and go again
+    // in frame 48, while the rest of the row never blinks.
+    fillAttributeScreen(*m.mem);
+    programAttributeScreen(m);
+    constexpr int row = 10;
+    int checked = 0;
+    m.core->onFrame = [&] {
+        const Crt8275Frame& f = m.crt->getFrame();
+        if (f.frameNo < 2)
+            return;
+        SCOPED_TRACE(f.frameNo);
+        const bool blinking = f.frameNo > 30;
+        EXPECT_EQ(f.symbols[row][32].lines[1].blank, blinking && (f.frameNo & 16) != 0);
+        EXPECT_FALSE(f.symbols[row][40].lines[1].blank);
+        if (f.frameNo == 30) {
+            m.mem->bytes[screenAddr + row * cols + 30] = 0x82; // blink
+            m.mem->bytes[screenAddr + row * cols + 35] = 0x80; // plain again
+        }
+        ++checked;
+    };
+    m.runFrames(52);
+    EXPECT_EQ(checked, 51);
+}
+
 TEST_F(Crt8275Machine, RowNotFetchedInTimeIsAnUnderrun)
 {
     fillAttributeScreen(*m.mem);
