@@ -9,7 +9,7 @@
 Rom::Rom(const std::string& fileName, int size) : size(size)
 {
     if (size <= 0) {
-        logStream << "ROM \"" << fileName << "\": size " << size << " is not a memory size\n";
+        logStream << "ROM \"" + fileName + "\": size " + std::to_string(size) + " is not a memory size\n";
         return;
     }
     data.reset(new uint8_t[size]);
@@ -17,12 +17,12 @@ Rom::Rom(const std::string& fileName, int size) : size(size)
     int count = palReadFilePart(fileName, 0, size, data.get());
     if (count <= 0) {
         data.reset();
-        // The user has to know where to put the file; one piece, one line.
+        // The user has to know where to put the file.
         logStream << "ROM file \"" + fileName + "\" cannot be read (looked for at " + palMakeFullPath(fileName) +
                          "): the memory reads 0xFF\n";
     } else if (count < size) {
-        logStream << "ROM file \"" << fileName << "\" holds " << count << " of " << size
-                  << " bytes: the rest reads 0xFF\n";
+        logStream << "ROM file \"" + fileName + "\" holds " + std::to_string(count) + " of " + std::to_string(size) +
+                         " bytes: the rest reads 0xFF\n";
     }
 }
 

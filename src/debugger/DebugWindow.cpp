@@ -196,16 +196,19 @@ std::string DebugWindow::getInstructionText(uint16_t addr)
     return text;
 }
 
+DebugWindow::Z80Decoding DebugWindow::decodeZ80(uint16_t addr, const uint8_t* bytes)
+{
+    Z80Decoding decoding;
+    disassembleZ80(addr, bytes, decoding.length, decoding.kind);
+    return decoding;
+}
+
 int DebugWindow::getInstructionLength(uint16_t addr)
 {
     uint8_t bytes[instructionBytes];
     readCode(addr, bytes);
-    if (isZ80 || z80Mnemonics) {
-        int length = 1;
-        int kind = 0;
-        disassembleZ80(addr, bytes, length, kind);
-        return length;
-    }
+    if (isZ80 || z80Mnemonics)
+        return decodeZ80(addr, bytes).length;
     return instructionLength8080(bytes);
 }
 
@@ -213,12 +216,8 @@ bool DebugWindow::isCallInstruction(uint16_t addr)
 {
     uint8_t bytes[instructionBytes];
     readCode(addr, bytes);
-    if (isZ80 || z80Mnemonics) {
-        int length = 1;
-        int kind = 0;
-        disassembleZ80(addr, bytes, length, kind);
-        return kind == IK_CALL;
-    }
+    if (isZ80 || z80Mnemonics)
+        return decodeZ80(addr, bytes).kind == IK_CALL;
     const uint8_t op = bytes[0];
     return (op & callMask) == callOpcode || (op & conditionMask) == conditionalCallOpcode ||
            (op & conditionMask) == rstOpcode;

@@ -83,6 +83,11 @@ private:
     int getInstructionLength(uint16_t addr);
     bool isCallInstruction(uint16_t addr);
     void readCode(uint16_t addr, uint8_t* bytes);
+    struct Z80Decoding {
+        int length = 1;
+        int kind = 0;
+    };
+    static Z80Decoding decodeZ80(uint16_t addr, const uint8_t* bytes);
     uint8_t readMemory(uint16_t addr) const;
     void drawLayout();
     void drawFrameLines();

@@ -103,6 +103,8 @@ TEST(Rom, AShortFileLeavesTheRest0xFFAndSaysSo)
     EXPECT_EQ(rom.readByte(0x0F), 0x0F);
     EXPECT_EQ(rom.readByte(0x10), 0xFF);
     EXPECT_EQ(rom.readByte(0xFF), 0xFF);
+    // One piece, so that the lite program prints it on one line.
+    ASSERT_EQ(recordingHost().logPieces.size(), 1u) << recordingHost().log();
     EXPECT_NE(recordingHost().log().find("holds 16 of 256 bytes"), std::string::npos) << recordingHost().log();
 }
 

@@ -9,7 +9,9 @@
 #include "core/Platform.h"
 #include "host/SoundMixer.h"
 #include "ScratchDir.h"
+#include "support/CommandLine.h"
 #include "support/RecordingHost.h"
+#include "support/TakeQuitRequests.h"
 
 namespace {
 
@@ -39,25 +41,9 @@ protected:
 
     void start(std::vector<std::string> arguments = {})
     {
-        args = std::move(arguments);
-        args.insert(args.begin(), "kadmi-lite");
-        argv.clear();
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        commandLine = std::make_unique<CommandLine>(std::move(arguments));
         recordingHost().clear();
-        emulation = std::make_unique<Emulation>(static_cast<int>(args.size()), argv.data());
-    }
-
-    // Whether a quit request waits in the queue; every one waiting is taken out.
-    static bool takeQuit()
-    {
-        SDL_PumpEvents();
-        SDL_Event event;
-        bool any = false;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1)
-            any = true;
-        return any;
+        emulation = std::make_unique<Emulation>(commandLine->argc(), commandLine->argv());
     }
 
     void declare(const char* caption, const char* objName, const char* option)
@@ -74,8 +60,7 @@ protected:
     }
 
     ScratchDir dir;
-    std::vector<std::string> args;
-    std::vector<char*> argv;
+    std::unique_ptr<CommandLine> commandLine;
     std::unique_ptr<Emulation> emulation;
 };
 
@@ -84,7 +69,7 @@ TEST_F(EmulationTest, WithoutMachinesItShowsTheErrorAndQuits)
     start();
     ASSERT_EQ(recordingHost().errors.size(), 1u);
     EXPECT_EQ(recordingHost().errors[0], noMachinesMessage);
-    EXPECT_TRUE(takeQuit());
+    EXPECT_TRUE(takeQuitRequests());
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(emulation->findObject("config"), emulation->getConfig());
     EXPECT_EQ(emulation->findObject("emulation"), emulation.get());
@@ -152,12 +137,12 @@ TEST_F(EmulationTest, RunPlatformStartsOnlyDeclaredMachinesUnderUniqueNames)
 
     // A machine whose file built no window is dropped; with none left the
     // program reports it and quits.
-    takeQuit();
+    takeQuitRequests();
     recordingHost().errors.clear();
     emulation->checkPlatformsLoaded();
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(recordingHost().errors, std::vector<std::string>{noMachinesMessage});
-    EXPECT_TRUE(takeQuit());
+    EXPECT_TRUE(takeQuitRequests());
 }
 
 TEST_F(EmulationTest, SwitchPlatformReplacesEveryMachine)
@@ -258,9 +243,9 @@ TEST_F(EmulationTest, EmulationCommandsWithoutWindow)
     emulation->handleCommand(nullptr, CMD_FAST_OFF);
     EXPECT_EQ(emulation->getSpeedFactor(), 1);
 
-    takeQuit();
+    takeQuitRequests();
     emulation->handleCommand(nullptr, CMD_QUIT);
-    EXPECT_TRUE(takeQuit());
+    EXPECT_TRUE(takeQuitRequests());
 
     emulation->handleCommand(nullptr, CMD_SETTINGS);
     emulation->handleCommand(nullptr, CMD_PLATFORM_SETTINGS);
@@ -269,7 +254,7 @@ TEST_F(EmulationTest, EmulationCommandsWithoutWindow)
     emulation->handleCommand(nullptr, CMD_CLOSE_WINDOW);
     emulation->handleCommand(nullptr, CMD_RELOAD_PLATFORM);
     emulation->handleCommand(nullptr, static_cast<EmuCommand>(99));
-    EXPECT_FALSE(takeQuit());
+    EXPECT_FALSE(takeQuitRequests());
     std::vector<std::string> expected{"palShowConfigWindow -2", "palShowConfigWindow 0"};
     EXPECT_EQ(recordingHost().calls, expected);
 }

@@ -14,7 +14,9 @@
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 #include "ScratchDir.h"
+#include "support/CommandLine.h"
 #include "support/RecordingHost.h"
+#include "support/TakeQuitRequests.h"
 #include "support/TestEmulation.h"
 
 namespace {
@@ -77,24 +79,9 @@ protected:
     void start(const std::string& mainFile, std::vector<std::string> arguments = {})
     {
         dir.write("kadmi.conf", "emulation.frequency = 16000000\n" + mainFile);
-        args = std::move(arguments);
-        args.insert(args.begin(), "kadmi-lite");
-        argv.clear();
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        commandLine = std::make_unique<CommandLine>(std::move(arguments));
         recordingHost().clear();
-        emulation = std::make_unique<Emulation>(static_cast<int>(args.size()), argv.data());
-    }
-
-    static bool takeQuit()
-    {
-        SDL_PumpEvents();
-        SDL_Event event;
-        bool any = false;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) == 1)
-            any = true;
-        return any;
+        emulation = std::make_unique<Emulation>(commandLine->argc(), commandLine->argv());
     }
 
     Platform* machine(size_t index = 0) const
@@ -115,8 +102,7 @@ protected:
     }
 
     ScratchDir dir;
-    std::vector<std::string> args;
-    std::vector<char*> argv;
+    std::unique_ptr<CommandLine> commandLine;
     std::unique_ptr<Emulation> emulation;
 };
 
@@ -171,7 +157,7 @@ TEST_F(MachineTest, ClosingTheLastWindowDeletesChildrenInCreationOrderAndQuits)
     EmuWindow* window = machine()->getWindow();
     emulation->activateWindow(window);
     EXPECT_EQ(emulation->getActivePlatform(), machine());
-    takeQuit();
+    takeQuitRequests();
     events.clear();
 
     emulation->handleCommand(window, CMD_CLOSE_WINDOW);
@@ -180,7 +166,7 @@ TEST_F(MachineTest, ClosingTheLastWindowDeletesChildrenInCreationOrderAndQuits)
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(emulation->getActivePlatform(), nullptr);
     EXPECT_EQ(emulation->findObject("rec.window"), nullptr);
-    EXPECT_TRUE(takeQuit());
+    EXPECT_TRUE(takeQuitRequests());
     // The machine's pages went with it.
     int id = std::stoi(recordingHost().calls[0].substr(std::string("palAddConfigTab ").size()));
     auto has = [](const std::string& call) {
@@ -240,7 +226,7 @@ TEST_F(MachineTest, TwoDeclaredMachinesAndTheMainFileNamesOne)
     ASSERT_EQ(emulation->getPlatforms().size(), 1u);
     EXPECT_EQ(machine()->getName(), "beta");
     EXPECT_EQ(titleOf(machine()->getWindow()), "Kadmi " + palVersionText() + ": Beta");
-    EXPECT_FALSE(takeQuit());
+    EXPECT_FALSE(takeQuitRequests());
 }
 
 TEST_F(MachineTest, CommandLineMachineWinsOverTheMainFile)
@@ -265,7 +251,7 @@ TEST_F(MachineTest, MachineWithoutWindowIsDroppedAndNoneLeftQuits)
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(emulation->findObject("broken.only"), nullptr);
     EXPECT_EQ(recordingHost().errors, std::vector<std::string>{noMachinesMessage});
-    EXPECT_TRUE(takeQuit());
+    EXPECT_TRUE(takeQuitRequests());
     std::vector<std::string> expected{"only init", "only reset", "only deleted"};
     EXPECT_EQ(events, expected);
 }
@@ -419,7 +405,7 @@ TEST_F(MachineTest, AWindowWithoutMachineTakesItsOwnKeysAndCloseButton)
     dir.write("alpha.conf", "EmuWindow window\n");
     start("config.addPlatform = Alpha, " + dir.file("alpha.conf") + ", alpha, a\nemulation.runPlatform = alpha\n");
     ASSERT_NE(machine(), nullptr);
-    takeQuit();
+    takeQuitRequests();
     OwnWindow own;
     emulation->processKey(&own, HK_A, true, 0);
     emulation->processKey(&own, HK_NONE, true, 'a'); // typed text is for layouts only
@@ -433,7 +419,7 @@ TEST_F(MachineTest, AWindowWithoutMachineTakesItsOwnKeysAndCloseButton)
     emulation->handleCommand(&own, CMD_CLOSE_WINDOW);
     EXPECT_EQ(own.closeRequests, 1);
     EXPECT_EQ(emulation->getPlatforms().size(), 1u);
-    EXPECT_FALSE(takeQuit());
+    EXPECT_FALSE(takeQuitRequests());
 
     // The machine's window: a machine without keyboard layout or loader ignores
     // keys and dropped files.
@@ -472,7 +458,7 @@ TEST_F(StartUpChooser, ChosenMachineStarts)
     startWithChooser(true);
     ASSERT_EQ(emulation->getPlatforms().size(), 1u);
     EXPECT_EQ(machine()->getName(), "beta");
-    EXPECT_FALSE(takeQuit());
+    EXPECT_FALSE(takeQuitRequests());
     std::vector<std::string> expected{"palRefreshConfigWindow", "palChoosePlatform 0 default", "palRefreshConfigWindow"};
     EXPECT_EQ(recordingHost().calls, expected);
 }
@@ -482,7 +468,7 @@ TEST_F(StartUpChooser, CancelledChooserEndsTheProgram)
     startWithChooser(false);
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(recordingHost().errors, std::vector<std::string>{noMachinesMessage});
-    EXPECT_TRUE(takeQuit());
+    EXPECT_TRUE(takeQuitRequests());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // load commands' dialog and error report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,14 +25,13 @@ constexpr int warmUpClocks = 50;
 // start, end (big-endian), data, then the tail bytes.
 Bytes block(int start, int end, const Bytes& data, const Bytes& tail = {0, 0, 0xE6, 0x12, 0x34})
 {
-    Bytes file;
-    file.reserve(4 + data.size() + tail.size());
-    for (int word : {start, end}) {
-        file.push_back(uint8_t(word >> 8));
-        file.push_back(uint8_t(word));
-    }
-    file.insert(file.end(), data.begin(), data.end());
-    file.insert(file.end(), tail.begin(), tail.end());
+    Bytes file(4 + data.size() + tail.size());
+    file[0] = uint8_t(start >> 8);
+    file[1] = uint8_t(start);
+    file[2] = uint8_t(end >> 8);
+    file[3] = uint8_t(end);
+    std::copy(data.begin(), data.end(), file.begin() + 4);
+    std::copy(tail.begin(), tail.end(), file.begin() + 4 + long(data.size()));
     return file;
 }
 

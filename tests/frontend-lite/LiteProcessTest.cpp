@@ -259,6 +259,7 @@ TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -382,6 +383,34 @@ TEST_F(LiteOnDisplay, ClosingTheLastWindowEndsTheProgram)
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25)) << "it did not end by itself";
+}
+
+TEST_F(LiteOnDisplay, AltXEndsTheProgram)
+{
+    auto started = std::chrono::steady_clock::now();
+    RunResult result = runOnDisplay("Kadmi 4.0.351/lite: Beta", [&](Window window) {
+        // No window manager gives the focus here, so the window is told it has it.
+        XEvent focus{};
+        focus.xfocus.type = FocusIn;
+        focus.xfocus.window = window;
+        focus.xfocus.mode = NotifyNormal;
+        focus.xfocus.detail = NotifyNonlinear;
+        XSendEvent(display, window, False, FocusChangeMask, &focus);
+        auto key = [&](KeySym symbol, unsigned state) {
+            XEvent event{};
+            event.xkey.type = KeyPress;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.same_screen = True;
+            event.xkey.state = state;
+            event.xkey.keycode = XKeysymToKeycode(display, symbol);
+            XSendEvent(display, window, False, KeyPressMask, &event);
+        };
+        key(XK_Alt_L, 0);
+        key(XK_x, Mod1Mask);
     });
     EXPECT_EQ(result.exitCode, 0) << result.output;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25)) << "it did not end by itself";
