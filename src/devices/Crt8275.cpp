@@ -372,7 +372,7 @@ inline bool Crt8275::runCycle()
                 clock += clockDivider - rest;
         }
     }
-    dmaCycle = (dmaCycle + 1) % burstCount;
+    dmaCycle = dmaCycle + 1 == burstCount ? 0 : dmaCycle + 1;
     if (dmaCycle == 0 && burstSpaceChars != 0)
         burstSpacePending = true;
     return dma->lastTransferWasPlain();
