@@ -331,19 +331,25 @@ protected:
     }
 
     // Runs the program on the display; act is called with its window once
-    // the window is up, and the program must then end by itself.
+    // the window is up, and the program must then end by itself. The window
+    // may be named before it takes input, so act is repeated every half
+    // second while the window lasts.
     RunResult runOnDisplay(const std::string& title, const std::function<void(Window)>& act)
     {
-        Window window = 0;
-        bool acted = false;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        using Clock = std::chrono::steady_clock;
+        auto nextAct = Clock::now();
+        auto deadline = Clock::now() + std::chrono::seconds(30);
+        // A window that went between finding it and sending to it is no fault.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         return runUntil(
             {},
             [&](const std::string&) {
-                if (!acted && (window = windowNamed(display, DefaultRootWindow(display), title))) {
-                    act(window);
-                    XFlush(display);
-                    acted = true;
+                if (Clock::now() >= nextAct) {
+                    if (Window window = windowNamed(display, DefaultRootWindow(display), title)) {
+                        act(window);
+                        XSync(display, False);
+                        nextAct = Clock::now() + std::chrono::milliseconds(500);
+                    }
                 }
                 // Ended by SIGTERM only when it did not end by itself in time.
                 return std::chrono::steady_clock::now() > deadline;
