@@ -274,7 +274,7 @@ void Crt8275Renderer::takePictureInputs(PictureInputs& in, const Crt8275Frame& f
     in.alternate = alternate;
     if (alternate) {
         // The only use of the frame counter: everything else of it changes every frame.
-        in.cursorShown = f.cursorUnderline && (!f.cursorBlink || f.frameNo % 20 < 12);
+        in.cursorShown = altCursorShown(f);
         in.cursorRow = f.cursorRow;
         in.cursorCol = f.cursorCol;
     }
@@ -592,9 +592,16 @@ void Crt8275Renderer::renderAltFrame()
     endPainting(in, cropping, altCellWidth, glyphHeight);
 }
 
+// The alternate rendering draws the underline cursor itself, blinking at the
+// controller's cursor rate.
+bool Crt8275Renderer::altCursorShown(const Crt8275Frame& f)
+{
+    return f.cursorUnderline && (!f.cursorBlink || f.frameNo % 20 < 12);
+}
+
 void Crt8275Renderer::paintAltRows(const Crt8275Frame& f, int glyphHeight, int glyphOffset)
 {
-    const bool cursorShown = f.cursorUnderline && (!f.cursorBlink || f.frameNo % 20 < 12);
+    const bool cursorShown = altCursorShown(f);
     const int cursorCol = f.cursorCol - (ltenFromNextChar ? 1 : 0);
     const int lastColumn = f.charsPerRow - 1;
     const uintptr_t fontRoom = static_cast<uintptr_t>(altFontSize);

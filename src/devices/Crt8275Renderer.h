@@ -198,6 +198,7 @@ private:
     void renderPrimaryGeneric(const Crt8275Frame& f);
     template <int W> void paintPrimaryRows(const Crt8275Frame& f);
     void paintAltRows(const Crt8275Frame& f, int glyphHeight, int glyphOffset);
+    static bool altCursorShown(const Crt8275Frame& f);
     static bool inBuffer(const uint8_t* base, int size, const uint8_t* glyph, int index);
 
     SpanTable* spanTables = nullptr;   // lookCount tables; owned

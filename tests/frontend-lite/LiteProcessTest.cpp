@@ -354,8 +354,14 @@ protected:
                 // Ended by SIGTERM only when it did not end by itself in time.
                 return std::chrono::steady_clock::now() > deadline;
             },
-            // The display's libraries keep memory of their own to the end.
-            {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+            displayEnvironment());
+    }
+
+    // The program on the virtual display; its libraries keep memory of their
+    // own to the end, so leaks are not checked there.
+    std::map<std::string, std::string> displayEnvironment() const
+    {
+        return {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
 
     pid_t xvfb = 0;
@@ -372,7 +378,7 @@ TEST_F(LiteOnDisplay, WindowTitleIsTheLiteVersionAndTheCaption)
             titled = titled || windowNamed(display, DefaultRootWindow(display), "Kadmi 4.0.351/lite: Beta");
             return titled;
         },
-        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}});
+        displayEnvironment());
     EXPECT_TRUE(titled) << result.output;
     EXPECT_EQ(result.exitCode, 0) << result.output;
 }
