@@ -169,6 +169,7 @@ void Emulation::runTicks(uint64_t ticks)
             return; // nothing can run: no step, and the overshoot stays as it was
 
         curClock = earliest;
+        lastPicked = picked;
         // The device may delete itself here; it is not touched afterwards.
         picked->runStep();
     }
@@ -203,6 +204,19 @@ uint64_t Emulation::runAheadLimit(const IActive* self) const
             limit = at;
     }
     return limit;
+}
+
+bool Emulation::hadTurnAtCurClock(const IActive* device) const
+{
+    if (!lastPicked)
+        return false;
+    for (const IActive* registered : activeDevices) {
+        if (registered == device)
+            return true;
+        if (registered == lastPicked)
+            return false;
+    }
+    return false;
 }
 
 void Emulation::runTicksIfNotPaused(uint64_t ticks)

@@ -46,6 +46,10 @@ public:
     // The earliest time at which the scheduler would pick another device than
     // self: a device registered before self wins a tie, one after it loses.
     uint64_t runAheadLimit(const IActive* self) const;
+    // Whether device, had it a step due at the current time, would have taken
+    // it already: it is the device stepping now (the last one picked) or was
+    // registered before it, since a tie goes to the earlier registered.
+    bool hadTurnAtCurClock(const IActive* device) const;
     void runTicks(uint64_t ticks);
     void runTicksIfNotPaused(uint64_t ticks);
     void setSpeedFactor(int factor);
@@ -104,6 +108,7 @@ private:
     uint64_t curClock = 0;
     uint64_t overshoot = 0;
     uint64_t runTarget = 0;
+    const IActive* lastPicked = nullptr; // compared only, never called: it may be gone
 
     std::vector<IActive*> activeDevices;
     std::vector<EmuObject*> objects;

@@ -11,7 +11,11 @@ class PlatformCore : public EmuObject {
 public:
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
-    virtual void hrtc(bool active, int lineCounter) {}
+    // A core that does something on hrtc overrides it without calling this
+    // one, which notes that nobody listens: a raster may then step a whole
+    // character row at a time instead of every scan line.
+    virtual void hrtc(bool active, int lineCounter) { hrtcHeard = false; }
+    bool hearsHrtc() const { return hrtcHeard; }
     virtual void vrtc(bool active) {}
     virtual void inte(bool on) {}
     virtual void setTapeOut(bool level) { tapeOut = level; }
@@ -23,4 +27,7 @@ public:
 protected:
     EmuWindow* window = nullptr; // not owned
     bool tapeOut = false;
+
+private:
+    bool hrtcHeard = true; // until the first hrtc reaches the default above
 };

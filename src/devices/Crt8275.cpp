@@ -190,6 +190,8 @@ void Crt8275::writeParameter(uint8_t value)
 
 void Crt8275::writeResetParameter(uint8_t value)
 {
+    // The raster may be skipping over lines timed by the parameters of before.
+    raster->beforeGeometryChange();
     paramReadBack[paramIndex] = value;
     switch (paramIndex) {
     case 0:

@@ -11,6 +11,7 @@ Crt8275Raster::Crt8275Raster(Crt8275* owner) : crt(owner)
 
 void Crt8275Raster::park()
 {
+    beforeGeometryChange();
     paused = true;
     clock = IActive::parkedClock;
 }
@@ -23,6 +24,7 @@ void Crt8275Raster::stop()
 
 void Crt8275Raster::start()
 {
+    skipping = false;
     row = 0;
     line = 0;
     clock = theEmulation->getCurClock();
@@ -31,14 +33,36 @@ void Crt8275Raster::start()
     crt->runFrom(theEmulation->getCurClock());
 }
 
+void Crt8275Raster::setCore(PlatformCore* machineCore)
+{
+    beforeGeometryChange();
+    core = machineCore;
+}
+
+void Crt8275Raster::setClockDivider(int divider)
+{
+    beforeGeometryChange();
+    clockDivider = divider;
+}
+
+bool Crt8275Raster::linesHeard() const
+{
+    return core && core->hearsHrtc();
+}
+
 void Crt8275Raster::runStep()
 {
     // Two steps a scan line: the displayed characters, then the retrace.
     if (!inRetrace) {
+        if (!linesHeard() && line < crt->linesPerRow) {
+            skipToLastRetrace();
+            return;
+        }
         inRetrace = true;
         clock += static_cast<uint64_t>(crt->charsPerRow) * clockDivider;
         return;
     }
+    skipping = false;
     uint64_t t = clock;
     inRetrace = false;
     clock += static_cast<uint64_t>(crt->hRetraceChars) * clockDivider;
@@ -48,6 +72,51 @@ void Crt8275Raster::runStep()
     if (line != 0)
         return;
     endOfRow(t);
+}
+
+void Crt8275Raster::skipToLastRetrace()
+{
+    skip.from = clock;
+    skip.fromLine = line;
+    skip.displayTicks = static_cast<uint64_t>(crt->charsPerRow) * clockDivider;
+    skip.lineTicks = skip.displayTicks + static_cast<uint64_t>(crt->hRetraceChars) * clockDivider;
+    int lastLine = crt->linesPerRow - 1;
+    clock += static_cast<uint64_t>(lastLine - line) * skip.lineTicks + skip.displayTicks;
+    line = lastLine;
+    inRetrace = true;
+    skipping = true;
+}
+
+void Crt8275Raster::beforeGeometryChange()
+{
+    if (!skipping)
+        return;
+    skipping = false;
+    // The steps skipped: a line's display start at from + k * lineTicks (the
+    // first already taken), its retrace displayTicks later. Find the first one
+    // still due now; one at exactly now is due unless the raster would have
+    // had its turn before the device making the change.
+    const uint64_t now = theEmulation->getCurClock();
+    if (now >= clock)
+        return; // the row's last retrace, where the clock already is, is due
+    const uint64_t elapsed = now - skip.from;
+    const uint64_t k = elapsed / skip.lineTicks;
+    const uint64_t intoLine = elapsed % skip.lineTicks;
+    const bool turnTaken = theEmulation->hadTurnAtCurClock(this);
+    const uint64_t lineStart = skip.from + k * skip.lineTicks;
+    int due = skip.fromLine + static_cast<int>(k);
+    if (intoLine == 0 && k > 0 && !turnTaken) {
+        inRetrace = false;
+        clock = lineStart;
+    } else if (intoLine < skip.displayTicks || (intoLine == skip.displayTicks && !turnTaken)) {
+        inRetrace = true;
+        clock = lineStart + skip.displayTicks;
+    } else {
+        ++due;
+        inRetrace = false;
+        clock = lineStart + skip.lineTicks;
+    }
+    line = due;
 }
 
 void Crt8275Raster::endOfRow(uint64_t t)

@@ -34,6 +34,8 @@ public:
     std::function<void()> onHrtc;  // after every line
     std::function<void()> onFrame; // after the frame is rendered
     bool record = true;            // false: keep no lists (benchmarks, allocation counts)
+    bool hearLines = true;         // false: hrtc is left to the default, which nobody hears
+    int hrtcCalls = 0;
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override
     {
@@ -45,8 +47,13 @@ public:
         }
         return false;
     }
-    void hrtc(bool, int lineCounter) override
+    void hrtc(bool active, int lineCounter) override
     {
+        ++hrtcCalls;
+        if (!hearLines) {
+            PlatformCore::hrtc(active, lineCounter);
+            return;
+        }
         if (record)
             hrtcLines.push_back(lineCounter);
         if (onHrtc)
