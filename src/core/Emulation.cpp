@@ -190,6 +190,11 @@ void Emulation::runTicks(uint64_t ticks)
 
 uint64_t Emulation::runAheadLimit(const IActive* self) const
 {
+    return runAheadLimit(self, nullptr);
+}
+
+uint64_t Emulation::runAheadLimit(const IActive* self, const IActive* leftOut) const
+{
     uint64_t limit = IActive::parkedClock;
     bool afterSelf = false;
     for (const IActive* device : activeDevices) {
@@ -197,13 +202,24 @@ uint64_t Emulation::runAheadLimit(const IActive* self) const
             afterSelf = true;
             continue;
         }
-        if (device->paused || device->clock == IActive::parkedClock)
+        if (device == leftOut || device->paused || device->clock == IActive::parkedClock)
             continue;
         uint64_t at = afterSelf ? device->clock + 1 : device->clock;
         if (at < limit)
             limit = at;
     }
     return limit;
+}
+
+bool Emulation::registeredBefore(const IActive* a, const IActive* b) const
+{
+    for (const IActive* device : activeDevices) {
+        if (device == a)
+            return device != b;
+        if (device == b)
+            return false;
+    }
+    return false;
 }
 
 bool Emulation::hadTurnAtCurClock(const IActive* device) const

@@ -46,6 +46,11 @@ public:
     // The earliest time at which the scheduler would pick another device than
     // self: a device registered before self wins a tie, one after it loses.
     uint64_t runAheadLimit(const IActive* self) const;
+    // The same leaving out one more device, for a device that moves that one's
+    // clock as it runs and so follows its limit apart.
+    uint64_t runAheadLimit(const IActive* self, const IActive* leftOut) const;
+    // Whether a is registered before b, so that a wins a tie with b.
+    bool registeredBefore(const IActive* a, const IActive* b) const;
     // Whether device, had it a step due at the current time, would have taken
     // it already: it is the device stepping now (the last one picked) or was
     // registered before it, since a tie goes to the earlier registered.

@@ -329,21 +329,21 @@ void Crt8275::runStep()
     // A row is hundreds of cycles: they run here one after another for as long
     // as the engine stays the device the scheduler would pick next and a cycle
     // touches nothing but plain memory and the processor's charge, so that
-    // every cycle still happens at its own tick with the same effects.
+    // every cycle still happens at its own tick with the same effects. Then the
+    // only other clock that moves is the charged processor's: its limit is
+    // followed at every cycle, the other devices' is taken once.
     Emulation* const emulation = theEmulation;
     const uint64_t target = emulation->getRunTarget();
-    uint64_t end = clock < target ? std::min(emulation->runAheadLimit(this), target) : 0;
+    const IActive* charged = dma ? dma->getCpu() : nullptr;
+    const uint64_t othersEnd = clock < target ? std::min(emulation->runAheadLimit(this, charged), target) : 0;
+    const bool followCharged = charged && !charged->paused && charged->clock != parkedClock;
+    const uint64_t chargedTie = followCharged && emulation->registeredBefore(this, charged) ? 1 : 0;
     for (;;) {
         if (!runCycle() || paused)
             return;
-        if (clock >= end) {
-            if (clock >= target)
-                return;
-            // The processor's charges may have moved it on since.
-            end = std::min(emulation->runAheadLimit(this), target);
-            if (clock >= end)
-                return;
-        }
+        const uint64_t end = followCharged ? std::min(othersEnd, charged->clock + chargedTie) : othersEnd;
+        if (clock >= end)
+            return;
         emulation->advanceCurClock(clock);
     }
 }

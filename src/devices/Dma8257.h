@@ -64,6 +64,8 @@ public:
     // charge, and a requester may run its next cycle at once when it is due
     // before every other device.
     bool lastTransferWasPlain() const { return lastPlain; }
+    // The processor charged for the transfers, or null.
+    Cpu* getCpu() const { return cpu; }
 
 private:
     static constexpr int regMask = 15;
