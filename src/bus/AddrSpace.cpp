@@ -176,16 +176,3 @@ void AddrSpace::rebuildDirectPages()
     builtGeneration = layoutGeneration;
 }
 
-uint8_t* const* AddrSpace::directReadPages()
-{
-    if (builtGeneration != layoutGeneration)
-        rebuildDirectPages();
-    return readPages;
-}
-
-uint8_t* const* AddrSpace::directWritePages()
-{
-    if (builtGeneration != layoutGeneration)
-        rebuildDirectPages();
-    return writePages;
-}

@@ -38,8 +38,18 @@ public:
     virtual void addWriteRange(int first, int last, AddressableDevice* device, int offset);
     void addRange(int first, int last, AddressableDevice* device, int offset);
 
-    uint8_t* const* directReadPages();
-    uint8_t* const* directWritePages();
+    uint8_t* const* directReadPages()
+    {
+        if (builtGeneration != layoutGeneration) [[unlikely]]
+            rebuildDirectPages();
+        return readPages;
+    }
+    uint8_t* const* directWritePages()
+    {
+        if (builtGeneration != layoutGeneration) [[unlikely]]
+            rebuildDirectPages();
+        return writePages;
+    }
 
     // Any change that can move a byte of any bus calls this; holders of
     // direct pages compare generations before using them.

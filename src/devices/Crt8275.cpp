@@ -344,8 +344,43 @@ void Crt8275::runStep()
         const uint64_t end = followCharged ? std::min(othersEnd, charged->clock + chargedTie) : othersEnd;
         if (clock >= end)
             return;
+        if (dmaCycle != 0 && takeOrdinaryRun(othersEnd, followCharged) && clock >= othersEnd)
+            return;
         emulation->advanceCurClock(clock);
     }
+}
+
+bool Crt8275::takeOrdinaryRun(uint64_t othersEnd, bool followsCharged)
+{
+    // Further cycles of a burst that fetch ordinary characters from plain
+    // memory do nothing but store the byte and move both clocks on, so a run of
+    // them is taken at once: the same bytes, clocks and charges as one by one.
+    // The burst's last cycle and the row's last byte are left to runCycle. A
+    // processor charged at least as much as the engine advances stays ahead of
+    // it for the whole run, once it is ahead at its start.
+    const uint64_t cycleTicks = static_cast<uint64_t>(4) * cpuClockDivider;
+    if (skipNext || fifoNext || !dma || (followsCharged && static_cast<uint64_t>(dma->cycleCharge()) < cycleTicks))
+        return false;
+    int n = std::min({burstCount - 1 - dmaCycle, charsPerRow - 1 - rowLength, rowBufferSize - rowLength});
+    if (n <= 0)
+        return false;
+    // Only cycles that start before another device is due.
+    const uint64_t due = (othersEnd - clock + cycleTicks - 1) / cycleTicks;
+    if (due < static_cast<uint64_t>(n))
+        n = static_cast<int>(due);
+    const uint8_t* bytes = nullptr;
+    n = std::min(n, dma->plainRun(dmaChannel, bytes));
+    int ordinary = 0;
+    while (ordinary < n && bytes[ordinary] < fieldAttrCode)
+        ++ordinary;
+    if (ordinary == 0)
+        return false;
+    std::copy(bytes, bytes + ordinary, rowBuffer + rowLength);
+    dma->takePlainRun(dmaChannel, ordinary);
+    rowLength += ordinary;
+    dmaCycle += ordinary;
+    clock += cycleTicks * static_cast<uint64_t>(ordinary);
+    return true;
 }
 
 inline bool Crt8275::runCycle()
@@ -357,7 +392,7 @@ inline bool Crt8275::runCycle()
     }
     firstOfBurst = dmaCycle == 0;
     uint8_t b = 0;
-    if (!dma || !dma->dmaRequest(dmaChannel, b, firstOfBurst ? clock : 0)) {
+    if (!dma || !dma->dmaRequestInline(dmaChannel, b, firstOfBurst ? clock : 0)) {
         status |= CRT_ST_DU;
         dmaStopped = true;
         park();

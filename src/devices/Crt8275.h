@@ -243,6 +243,7 @@ private:
     // One DMA cycle or burst pause; false when the next one must wait for the
     // scheduler (the engine parked or the transfer reached a device).
     bool runCycle();
+    bool takeOrdinaryRun(uint64_t othersEnd, bool followsCharged);
     void putRowByte(uint8_t b);
     void decodeRow();
     void takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const;

@@ -16,12 +16,13 @@
 // Not emulated: priorities and rotating priority (mode bit 4), extended write
 // (bit 5), the update flag (status bit 4 reads 0) and the DRQ/DACK/HRQ/HLDA
 // handshake: a transfer happens exactly when a device asks for it.
+#include <algorithm>
 #include <cstdint>
 
+#include "bus/AddrSpace.h"
 #include "core/AddressableDevice.h"
+#include "cpu/Cpu.h"
 
-class AddrSpace;
-class Cpu;
 
 enum DmaTransferType {
     DMA_VERIFY = 0,           // no memory access
@@ -58,12 +59,25 @@ public:
     // time when this transfer opens a burst of bus cycles, 0 otherwise. False,
     // with nothing done, when the channel is not enabled.
     bool dmaRequest(int channel, uint8_t& data, uint64_t clock);
+    // dmaRequest with its most frequent case inline: a memory-to-device byte
+    // of an enabled channel from a page of plain memory, neither the block's
+    // last byte nor the one before an auto-load.
+    bool dmaRequestInline(int channel, uint8_t& data, uint64_t clock);
 
     // Whether the last transfer reached nothing but plain memory (or no memory
     // at all): then it had no effect on any other device beyond the processor's
     // charge, and a requester may run its next cycle at once when it is due
     // before every other device.
     bool lastTransferWasPlain() const { return lastPlain; }
+    // For a requester that takes several transfers at once: the plain memory
+    // the channel's next transfers read, as many bytes as lie in one page of
+    // the bus's plain memory before the block's last byte (0 unless the
+    // channel is an enabled memory-to-device one). takePlainRun makes the
+    // first n of them n transfers, each charged as a further cycle of a burst.
+    int plainRun(int channel, const uint8_t*& bytes);
+    void takePlainRun(int channel, int n);
+    // What each further cycle of a burst charges the processor.
+    int cycleCharge() const { return cpu ? dmaClocksPerTransfer * clockDivider : 0; }
     // The processor charged for the transfers, or null.
     Cpu* getCpu() const { return cpu; }
 
@@ -96,3 +110,51 @@ private:
     bool lowByteNext = true;                // the byte flip-flop
     bool lastPlain = false;                 // see lastTransferWasPlain
 };
+
+inline bool Dma8257::dmaRequestInline(int channel, uint8_t& data, uint64_t clock)
+{
+    if (static_cast<unsigned>(channel) >= numChannels)
+        return false;
+    uint16_t& count = channelCount[channel];
+    const uint16_t left = count & countBits;
+    if (!(mode & (1 << channel)) || (count >> typeShift) != DMA_MEMORY_TO_DEVICE || left == 0 || left == countBits ||
+        !bus)
+        return dmaRequest(channel, data, clock);
+    const uint16_t addr = channelAddr[channel];
+    const uint8_t* page = bus->directReadPages()[addr >> AddrSpace::directPageBits];
+    if (!page)
+        return dmaRequest(channel, data, clock);
+    data = page[addr & AddrSpace::directPageMask];
+    --count;
+    ++channelAddr[channel];
+    lastPlain = true;
+    chargeBusTime(clock);
+    return true;
+}
+
+inline int Dma8257::plainRun(int channel, const uint8_t*& bytes)
+{
+    if (static_cast<unsigned>(channel) >= numChannels || !(mode & (1 << channel)) || !bus)
+        return 0;
+    const uint16_t count = channelCount[channel];
+    const int left = count & countBits; // transfers before the last one
+    if ((count >> typeShift) != DMA_MEMORY_TO_DEVICE || left == countBits)
+        return 0;
+    const uint16_t addr = channelAddr[channel];
+    const uint8_t* page = bus->directReadPages()[addr >> AddrSpace::directPageBits];
+    if (!page)
+        return 0;
+    const int inPage = addr & AddrSpace::directPageMask;
+    bytes = page + inPage;
+    return std::min(left, AddrSpace::directPageSize - inPage);
+}
+
+inline void Dma8257::takePlainRun(int channel, int n)
+{
+    channelAddr[channel] = static_cast<uint16_t>(channelAddr[channel] + n);
+    channelCount[channel] = static_cast<uint16_t>(channelCount[channel] - n);
+    lastPlain = true;
+    if (cpu)
+        for (int i = 0; i < n; ++i)
+            cpu->addClock(dmaClocksPerTransfer * clockDivider);
+}

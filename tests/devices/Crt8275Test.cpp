@@ -4,6 +4,8 @@
 
 #include "AttributeScreen.h"
 #include "VideoMachine.h"
+#include "bus/Ram.h"
+#include "core/ActiveDevice.h"
 
 namespace {
 
@@ -356,6 +358,100 @@ TEST(Crt8275, WithoutDmaOrCoreTheScreenIsBlankAndNothingBreaks)
     theEmulation->runTicks(3 * frameTicks);
     EXPECT_EQ(crt.readByte(1) & CRT_ST_DU, CRT_ST_DU);
     EXPECT_TRUE(crt.getFrame().symbols[3][3].lines[3].blank);
+}
+
+// What a screen fetch leaves: the decoded frames, the frame times and every
+// charge to the processor.
+struct FetchRecord {
+    std::vector<uint64_t> vrtcOn;
+    std::vector<int> charges;
+    std::vector<uint8_t> cells;
+    uint8_t status = 0;
+    std::vector<int> fetchSeen;
+    bool operator==(const FetchRecord&) const = default;
+};
+
+// The attribute screen (with stop codes when asked) fetched for three frames
+// from the test memory, which is asked byte by byte, or from plain RAM behind
+// a bus, whose ordinary characters the engine takes in runs.
+FetchRecord fetchScreen(bool fromPlainRam, uint8_t startDisplay, bool stopCodes, uint8_t charsParam, uint64_t tickerPeriod)
+{
+    TestEmulation emulation{masterHz};
+    // Another device, due every tickerPeriod ticks, cuts the engine's runs
+    // short; it notes how far the fetch has come at each of its steps.
+    struct Ticker : ActiveDevice {
+        uint64_t period = 0;
+        Dma8257* dma = nullptr;
+        std::vector<int> seen;
+        void runStep() override
+        {
+            clock += period;
+            if (dma) {
+                int low = dma->readByte(DMA_CH2_ADDR);
+                seen.push_back(low | dma->readByte(DMA_CH2_ADDR) << 8);
+            }
+        }
+    } ticker;
+    ticker.period = tickerPeriod;
+    if (!tickerPeriod) {
+        ticker.paused = true;
+        ticker.clock = IActive::parkedClock;
+    }
+    VideoMachine m(fontGlyphs * mainGlyphBytes, fromPlainRam ? "Ram ram = 0x10000\n"
+                                                              "AddrSpace bus\n"
+                                                              "bus.range = &ram, 0, 0xFFFF\n"
+                                                              "dma.addrSpace = &bus\n"
+                                                            : "");
+    ticker.dma = m.dma;
+    fillAttributeScreen(*m.mem);
+    if (stopCodes) {
+        // End of row with stop DMA in rows 9-16 at every place within a burst
+        // (each row's fetch ends early, so later rows read on from there), then
+        // end of screen with stop DMA.
+        for (int j = 0; j < 8; ++j)
+            m.mem->bytes[screenAddr + (9 + j) * cols + 30 + j * 9] = 0xF1;
+        m.mem->bytes[screenAddr + 20 * cols + 33] = 0xF3;
+    }
+    if (fromPlainRam)
+        std::copy(m.mem->bytes, m.mem->bytes + 0x10000, m.find<Ram>("ram")->getBuffer());
+    theEmulation->runTicks(41);
+    programAttributeScreen(m, startDisplay);
+    m.crtReset(charsParam, 0x58, 0x7B, 0x55);
+    m.crtCommand(startDisplay);
+    m.runFrames(3);
+    FetchRecord record{m.core->vrtcOnTimes, m.cpu->charges, {}, m.crt->readByte(1), ticker.seen};
+    const Crt8275Frame& f = m.crt->getFrame();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const Crt8275Symbol& s = f.symbols[r][c];
+            record.cells.push_back(s.chr);
+            record.cells.push_back(static_cast<uint8_t>(s.reverse | s.highlight << 1 | s.gpa0 << 2 | s.lines[1].blank << 3));
+        }
+    return record;
+}
+
+TEST(Crt8275Fetch, RunsFromPlainRamMatchByteByByteFetching)
+{
+    // Bursts of 1, 2, 4 and 8 cycles, with and without space between them;
+    // rows of 80 and 78 characters (a row ending within a burst); no other
+    // device due, or one due every 37 or 100 ticks.
+    struct Case {
+        uint8_t startDisplay;
+        uint8_t charsParam;
+        uint64_t tickerPeriod;
+    };
+    const Case cases[] = {{0x20, 0x4F, 0},   {0x21, 0x4F, 0},  {0x22, 0x4F, 37}, {0x23, 0x4F, 0},
+                          {0x23, 0x4D, 0},   {0x23, 0x4D, 37}, {0x23, 0x4F, 100}, {0x27, 0x4D, 100},
+                          {0x2A, 0x4F, 37},  {0x3F, 0x4D, 0}};
+    for (const Case& c : cases) {
+        for (bool stopCodes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::hex << int(c.startDisplay) << " " << int(c.charsParam) << std::dec
+                                            << " ticker " << c.tickerPeriod << (stopCodes ? " with stop codes" : ""));
+            FetchRecord byBytes = fetchScreen(false, c.startDisplay, stopCodes, c.charsParam, c.tickerPeriod);
+            ASSERT_GE(byBytes.charges.size(), 3000u);
+            EXPECT_EQ(fetchScreen(true, c.startDisplay, stopCodes, c.charsParam, c.tickerPeriod), byBytes);
+        }
+    }
 }
 
 } // namespace

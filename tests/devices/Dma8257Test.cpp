@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "bus/AddrSpace.h"
+#include "bus/Ram.h"
 #include "core/PropertyValueList.h"
 #include "devices/Dma8257.h"
 #include "support/TestEmulation.h"
@@ -196,6 +198,83 @@ TEST(Dma8257, WithoutCpuOrMemoryTransfersChargeNobody)
     EXPECT_TRUE(dma.dmaRequest(2, data, 1000));
     EXPECT_TRUE(dma.dmaRequest(2, data, 0));
     EXPECT_EQ(dma.readByte(DMA_MODE_STATUS), 0x04);
+}
+
+// Two 8257s over the same plain memory, one asked byte by byte and one taking
+// runs, must end with the same registers, charges and bytes.
+TEST(Dma8257PlainRun, TakesWhatByteRequestsWouldAndStopsBeforeTheLastByteAndThePageEnd)
+{
+    TestEmulation emulation{masterHz};
+    Ram ram(0x10000);
+    ram.setName("ram");
+    for (int i = 0; i < 0x10000; ++i)
+        ram.getBuffer()[i] = static_cast<uint8_t>(i * 7);
+    AddrSpace bus;
+    bus.setName("bus");
+    bus.addRange(0, 0xFFFF, &ram, 0);
+    TestCpu cpuByBytes(true), cpuByRuns(true);
+    cpuByBytes.setName("cpuA");
+    cpuByRuns.setName("cpuB");
+    Dma8257 byBytes, byRuns;
+    for (Dma8257* dma : {&byBytes, &byRuns}) {
+        dma->setFrequency(cpuHz);
+        ASSERT_TRUE(dma->setProperty("addrSpace", PropertyValueList("bus")));
+        // Channel 2 at 0x40F0, 32 bytes, memory to device.
+        dma->writeByte(DMA_MODE_STATUS, modeCh2 | modeTcStop);
+        dma->writeByte(DMA_CH2_ADDR, 0xF0);
+        dma->writeByte(DMA_CH2_ADDR, 0x40);
+        dma->writeByte(DMA_CH2_COUNT, 0x1F);
+        dma->writeByte(DMA_CH2_COUNT, 0x40);
+    }
+    ASSERT_TRUE(byBytes.setProperty("cpu", PropertyValueList("cpuA")));
+    ASSERT_TRUE(byRuns.setProperty("cpu", PropertyValueList("cpuB")));
+
+    std::vector<uint8_t> bytes, runBytes;
+    uint8_t data = 0;
+    while (byBytes.dmaRequest(2, data, 0))
+        bytes.push_back(data);
+    ASSERT_EQ(bytes.size(), 32u);
+
+    std::vector<int> runs;
+    const uint8_t* run = nullptr;
+    while (int n = byRuns.plainRun(2, run)) {
+        runs.push_back(n);
+        runBytes.insert(runBytes.end(), run, run + n);
+        byRuns.takePlainRun(2, n);
+    }
+    EXPECT_EQ(runs, (std::vector<int>{16, 15})) << "to the page end, then all but the last byte";
+    ASSERT_TRUE(byRuns.dmaRequest(2, data, 0));
+    runBytes.push_back(data);
+    EXPECT_EQ(byRuns.plainRun(2, run), 0) << "stopped at terminal count";
+    EXPECT_EQ(runBytes, bytes);
+    EXPECT_EQ(cpuByRuns.charges, cpuByBytes.charges);
+    for (int reg : {DMA_CH2_ADDR, DMA_CH2_ADDR, DMA_CH2_COUNT, DMA_CH2_COUNT, DMA_MODE_STATUS})
+        EXPECT_EQ(byRuns.readByte(reg), byBytes.readByte(reg)) << reg;
+
+    // No run where a byte request would do more than read plain memory.
+    struct Case {
+        const char* what;
+        uint8_t mode;
+        uint8_t countHigh;
+    };
+    const Case refused[] = {
+        {"channel off", 0x00, 0x40},
+        {"device to memory", modeCh2, 0x80},
+        {"verify", modeCh2, 0x00},
+        {"auto-load about to reload", modeCh2 | modeAutoLoad, 0x7F},
+    };
+    for (const Case& c : refused) {
+        byRuns.writeByte(DMA_MODE_STATUS, c.mode);
+        byRuns.writeByte(DMA_CH2_COUNT, c.countHigh == 0x7F ? 0xFF : 0x1F);
+        byRuns.writeByte(DMA_CH2_COUNT, c.countHigh);
+        EXPECT_EQ(byRuns.plainRun(2, run), 0) << c.what;
+    }
+    Dma8257 overDevice;
+    overDevice.writeByte(DMA_MODE_STATUS, modeCh2);
+    overDevice.writeByte(DMA_CH2_COUNT, 0x1F);
+    overDevice.writeByte(DMA_CH2_COUNT, 0x40);
+    EXPECT_EQ(overDevice.plainRun(2, run), 0) << "no bus";
+    EXPECT_EQ(overDevice.plainRun(7, run), 0) << "no such channel";
 }
 
 } // namespace
