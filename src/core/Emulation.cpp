@@ -148,6 +148,9 @@ void Emulation::runTicks(uint64_t ticks)
     // Restores the target of an outer run: a loader may run the machine from inside a step.
     struct TargetScope { uint64_t& slot; uint64_t saved; ~TargetScope() { slot = saved; } } targetScope{runTarget, runTarget};
     runTarget = target;
+    // The mixer's batch ends no later than its first sample at the target.
+    if (soundMixer)
+        soundMixer->scheduleBatchEnd();
     while (curClock < target) {
         if (debugRequest)
             break;
@@ -165,13 +168,17 @@ void Emulation::runTicks(uint64_t ticks)
                 picked = device;
             }
         }
-        if (!picked)
+        if (!picked) {
+            catchUpSound();
             return; // nothing can run: no step, and the overshoot stays as it was
+        }
 
         curClock = earliest;
         // The device may delete itself here; it is not touched afterwards.
         picked->runStep();
     }
+    // Between runs no sample is left pending, whatever stopped the run.
+    catchUpSound();
     if (debugRequest) {
         // The stop is wanted at this instruction: whatever the last step ran
         // past the target is dropped, not owed to the next run.
@@ -185,6 +192,12 @@ void Emulation::runTicks(uint64_t ticks)
         return;
     }
     overshoot = curClock - target;
+}
+
+void Emulation::catchUpSound()
+{
+    if (soundMixer)
+        soundMixer->catchUp();
 }
 
 uint64_t Emulation::runAheadLimit(const IActive* self) const

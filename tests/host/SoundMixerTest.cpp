@@ -48,12 +48,12 @@ protected:
     {
         palSoundRing().start();
     }
-    // The samples the next count mixer steps queue.
+    // The next count samples, one at a time.
     std::vector<int> samples(int count)
     {
         std::vector<int> out;
         for (int i = 0; i < count; ++i) {
-            mixer.runStep();
+            mixer.takeSample();
             const SoundRing& ring = palSoundRing();
             out.push_back(ring.lastSample());
         }
@@ -70,17 +70,17 @@ TEST_F(Mixer, StepLengthCarriesTheRemainder)
     EXPECT_EQ(mixer.getTicksPerSample(), 41);
     std::vector<uint64_t> lengths;
     for (int i = 0; i < 6; ++i) {
-        uint64_t before = mixer.clock;
-        mixer.runStep();
-        lengths.push_back(mixer.clock - before);
+        uint64_t before = mixer.getNextSampleTime();
+        mixer.takeSample();
+        lengths.push_back(mixer.getNextSampleTime() - before);
     }
     EXPECT_EQ(lengths, (std::vector<uint64_t>{41, 42, 42, 41, 42, 42}));
 
     // A second of samples is exactly a second of master ticks.
-    uint64_t start = mixer.clock;
+    uint64_t start = mixer.getNextSampleTime();
     for (int i = 0; i < 48000; ++i)
-        mixer.runStep();
-    EXPECT_EQ(mixer.clock - start, 2000000u);
+        mixer.takeSample();
+    EXPECT_EQ(mixer.getNextSampleTime() - start, 2000000u);
 }
 
 TEST_F(Mixer, SpeedAndSampleRateReachTheStepLength)
