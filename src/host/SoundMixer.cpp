@@ -117,7 +117,6 @@ void SoundMixer::removeSource(SoundSource* source)
 {
     catchUp();
     std::erase(sources, source);
-    scheduleBatchEnd();
 }
 
 void SoundMixer::toggleMute()

@@ -41,6 +41,14 @@ public:
     bool high = false;
 };
 
+// Steps every period ticks and does nothing else.
+class Ticker : public ActiveDevice {
+public:
+    explicit Ticker(uint64_t period) : period(period) {}
+    void runStep() override { clock += period; }
+    uint64_t period;
+};
+
 // The mixer of a fresh emulation, writing into a freshly started ring whose
 // samples the test reads back in order.
 class Mixer : public testing::Test {
@@ -251,7 +259,8 @@ const RunThenChange runs[] = {
 };
 
 // A machine of three one-bit sources: one switched by a script, one by a
-// device every 37 ticks, one held high until the script drops it. With a
+// device every 1009 ticks, one held high until the script drops it; and a
+// device every 29 ticks that makes no sound, so that runs end on it too. With a
 // source present that does not bring the mixer up to date, it takes one
 // sample per step, as it always did.
 class SoundRig {
@@ -314,7 +323,7 @@ private:
     };
     class ProbedToggler : public Toggler, public PendingProbe {
     public:
-        ProbedToggler(GeneralSoundSource& source, SoundMixer& mixer) : Toggler(source, 37), mixer(mixer) {}
+        ProbedToggler(GeneralSoundSource& source, SoundMixer& mixer) : Toggler(source, 1009), mixer(mixer) {}
         void runStep() override
         {
             look(mixer);
@@ -329,6 +338,7 @@ private:
     std::unique_ptr<FixedSource> slow;
     ProbedToggler toggler{buzzer, mixer};
     Script script{*this};
+    Ticker ticker{29};
 };
 
 std::vector<SoundRig::State> runAll(SoundRig& rig)
@@ -365,12 +375,13 @@ TEST(SoundMixerBatches, QueueTheSameSamplesAsOneSampleSteps)
 
 TEST(SoundMixerBatches, EveryRunLeavesTheSamplesOfOneSampleSteps)
 {
-    // Run lengths 1 to 130 ticks from each start, without other devices: a
-    // run ends on a sample or just past its target, as it did.
+    // Run lengths 1 to 130 ticks from each start: a run ends on a sample or
+    // on a silent device's step just past its target, as it did.
     for (bool oneSampleSteps : {true, false}) {
         TestEmulation emulation(2000000);
         palSoundRing().start();
         GeneralSoundSource beeper;
+        Ticker ticker(29);
         std::unique_ptr<FixedSource> slow;
         if (oneSampleSteps)
             slow = std::make_unique<FixedSource>(0);
@@ -386,26 +397,54 @@ TEST(SoundMixerBatches, EveryRunLeavesTheSamplesOfOneSampleSteps)
     }
 }
 
+// Joins a source that tells the mixer nothing at its first step, then raises
+// its level by one every 100 ticks and drops it at the given time; it counts
+// the steps at which the mixer holds samples pending, with the source and without.
+class SilentLevelChanger : public ActiveDevice {
+public:
+    SilentLevelChanger(SoundMixer& mixer, uint64_t start, uint64_t drop) : mixer(mixer), drop(drop) { clock = start; }
+    void runStep() override
+    {
+        if (mixer.clock != mixer.getNextSampleTime())
+            ++(source ? pendingWithSource : pendingWithout);
+        if (clock >= drop)
+            source.reset();
+        else if (!source)
+            source = std::make_unique<FixedSource>(0);
+        else
+            ++source->level;
+        clock += 100;
+    }
+    SoundMixer& mixer;
+    uint64_t drop;
+    std::unique_ptr<FixedSource> source;
+    int pendingWithSource = 0;
+    int pendingWithout = 0;
+};
+
 TEST(SoundMixerBatches, ASourceThatDoesNotKeepTheMixerUpToDateGetsOneSampleSteps)
 {
     TestEmulation emulation(2000000);
     palSoundRing().start();
     SoundMixer& mixer = *emulation->getSoundMixer();
-    GeneralSoundSource beeper;
-    auto slow = std::make_unique<FixedSource>(7);
-    Toggler toggler(beeper, 5);
-    emulation->runTicks(1000);
-    EXPECT_EQ(mixer.clock, mixer.getNextSampleTime());
-    EXPECT_EQ(slow->asked, 25) << "asked at its own time for each of samples 0 to 24";
-    emulation->runTicks(41);
-    EXPECT_EQ(slow->asked, 26);
-    EXPECT_EQ(mixer.clock, mixer.getNextSampleTime());
+    GeneralSoundSource beeper; // low all along
+    SilentLevelChanger changer(mixer, 1000, 4000);
+    emulation->runTicks(5000);
+    EXPECT_EQ(changer.pendingWithSource, 0);
+
+    // Sample k at t = floor(k * 125 / 3) shows the level set by the steps
+    // before t (at a tie the mixer goes first): floor((t - 1001) / 100), or
+    // nothing outside the source's life from 1000 to 4000.
+    std::vector<int16_t> expected;
+    for (int k = 0; k * 125 / 3 <= 5000; ++k) {
+        int t = k * 125 / 3;
+        expected.push_back(static_cast<int16_t>(t > 1000 && t <= 4000 ? (t - 1001) / 100 : 0));
+    }
+    EXPECT_EQ(queuedSamples(), expected);
 
     // Without it the batches start again.
-    slow.reset();
-    emulation->runTicks(5000);
-    mixer.runStep();
-    EXPECT_GT(mixer.clock, mixer.getNextSampleTime() + 100 * 41);
+    emulation->runTicks(20000);
+    EXPECT_GT(changer.pendingWithout, 100);
 }
 
 TEST(SoundSourceLifetime, MainFileSourcesOutliveTheMixerAtShutDown)
