@@ -148,9 +148,12 @@ void Emulation::runTicks(uint64_t ticks)
     // Restores the target of an outer run: a loader may run the machine from inside a step.
     struct TargetScope { uint64_t& slot; uint64_t saved; ~TargetScope() { slot = saved; } } targetScope{runTarget, runTarget};
     runTarget = target;
-    // The mixer's batch ends no later than its first sample at the target.
-    if (soundMixer)
+    // The mixer's batch ends no later than its first sample at the target
+    // (and past the samples due, when a step runs the machine).
+    if (soundMixer) {
+        soundMixer->catchUp();
         soundMixer->scheduleBatchEnd();
+    }
     while (curClock < target) {
         if (debugRequest)
             break;

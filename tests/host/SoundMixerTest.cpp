@@ -219,8 +219,9 @@ std::vector<int16_t> queuedSamples()
     return out;
 }
 
-// What a change does, inside a run (from a device's step) or between runs.
-enum class Change { None, Level, ToggleMute, Volume, Speed, SampleRate, SourceMuted, DropSource };
+// What a change does, inside a run (from a device's step) or between runs. A
+// nested run is what a loader does from inside a step.
+enum class Change { None, Level, ToggleMute, Volume, Speed, SampleRate, SourceMuted, DropSource, NestedRun };
 
 struct TimedChange {
     uint64_t at;
@@ -239,7 +240,8 @@ const TimedChange changesInRuns[] = {
     {20001, Change::Volume, 3},    {25000, Change::Speed, 4},      {25003, Change::Level, 1},
     {31111, Change::Level, 0},     {40000, Change::Speed, 1},      {44000, Change::SampleRate, 25000},
     {44444, Change::Level, 1},     {50000, Change::DropSource, 0}, {50500, Change::Level, 0},
-    {60000, Change::SampleRate, 48000}, {60013, Change::Level, 1},
+    {60000, Change::SampleRate, 48000}, {60013, Change::Level, 1}, {61000, Change::NestedRun, 777},
+    {61900, Change::Level, 0},
 };
 
 struct RunThenChange {
@@ -253,7 +255,10 @@ const RunThenChange runs[] = {
     {1, Change::None, 0},     {40, Change::None, 0},       {1, Change::None, 0},
     {42, Change::Level, 0},   {41, Change::None, 0},       {500, Change::Volume, 5},
     {999, Change::Level, 1},  {1, Change::ToggleMute, 0},  {2000, Change::ToggleMute, 0},
-    {3, Change::None, 0},     {1234, Change::Speed, 2},    {15000, Change::Speed, 1},
+    {3, Change::None, 0},     {1234, Change::Speed, 2},    {10, Change::None, 0},
+    {20, Change::None, 0},    {30, Change::None, 0},       {40, Change::None, 0},
+    {50, Change::None, 0},    {15000, Change::Speed, 1},   {17, Change::None, 0},
+    {33, Change::None, 0},    {57, Change::None, 0},       {71, Change::None, 0},
     {7000, Change::None, 0},  {30000, Change::Level, 0},   {41, Change::None, 0},
     {10000, Change::Level, 1}, {10, Change::None, 0},      {20000, Change::None, 0},
 };
@@ -285,6 +290,7 @@ public:
         case Change::SampleRate: emulation->setSampleRate(arg); break;
         case Change::SourceMuted: beeper.setProperty("muted", PropertyValueList(arg ? "yes" : "no")); break;
         case Change::DropSource: held.reset(); break;
+        case Change::NestedRun: emulation->runTicks(static_cast<uint64_t>(arg)); break;
         }
     }
     // The samples pending while the devices step, at most.
@@ -314,9 +320,10 @@ private:
         void runStep() override
         {
             look(rig.mixer);
-            rig.apply(changesInRuns[next].change, changesInRuns[next].arg);
-            ++next;
+            // On first: a nested run steps this device again.
+            const TimedChange& now = changesInRuns[next++];
             clock = next < std::size(changesInRuns) ? changesInRuns[next].at : parkedClock;
+            rig.apply(now.change, now.arg);
         }
         SoundRig& rig;
         size_t next = 0;
@@ -410,7 +417,7 @@ public:
         if (clock >= drop)
             source.reset();
         else if (!source)
-            source = std::make_unique<FixedSource>(0);
+            source = std::make_unique<FixedSource>(100);
         else
             ++source->level;
         clock += 100;
@@ -433,12 +440,12 @@ TEST(SoundMixerBatches, ASourceThatDoesNotKeepTheMixerUpToDateGetsOneSampleSteps
     EXPECT_EQ(changer.pendingWithSource, 0);
 
     // Sample k at t = floor(k * 125 / 3) shows the level set by the steps
-    // before t (at a tie the mixer goes first): floor((t - 1001) / 100), or
-    // nothing outside the source's life from 1000 to 4000.
+    // before t (at a tie the mixer goes first): 100 + floor((t - 1001) / 100),
+    // or nothing outside the source's life from 1000 to 4000.
     std::vector<int16_t> expected;
     for (int k = 0; k * 125 / 3 <= 5000; ++k) {
         int t = k * 125 / 3;
-        expected.push_back(static_cast<int16_t>(t > 1000 && t <= 4000 ? (t - 1001) / 100 : 0));
+        expected.push_back(static_cast<int16_t>(t > 1000 && t <= 4000 ? 100 + (t - 1001) / 100 : 0));
     }
     EXPECT_EQ(queuedSamples(), expected);
 
