@@ -171,10 +171,8 @@ void Emulation::runTicks(uint64_t ticks)
                 picked = device;
             }
         }
-        if (!picked) {
-            catchUpSound();
-            return; // nothing can run: no step, and the overshoot stays as it was
-        }
+        if (!picked)
+            return; // nothing can run (the mixer neither): no step, and the overshoot stays as it was
 
         curClock = earliest;
         // The device may delete itself here; it is not touched afterwards.

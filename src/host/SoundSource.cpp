@@ -12,9 +12,9 @@ SoundSource::SoundSource()
 
 SoundSource::~SoundSource()
 {
-    // The mixer goes before the main file's own objects at shut-down. Its
-    // catch-up finds nothing due of a source that brought it up to date in
-    // its own destructor; this one can no longer be asked.
+    // The mixer goes before the main file's own objects at shut-down. A
+    // source that lets it batch brought it up to date in its own destructor,
+    // so its catch-up here asks nothing of this half-destroyed one.
     if (theEmulation && theEmulation->getSoundMixer())
         theEmulation->getSoundMixer()->removeSource(this);
 }
