@@ -1,4 +1,4 @@
-// One sound mixer step: every source asked for its level, the sum scaled and
+// One sound mixer sample: every source asked for its level, the sum scaled and
 // queued to the sample ring (no audio device open, so no lock is taken).
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,7 @@ void soundMixerStep(benchmark::State& state)
     }
     SoundMixer& mixer = *emulation->getSoundMixer();
     for (auto _ : state)
-        mixer.runStep();
+        mixer.takeSample();
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -148,6 +148,12 @@ void Emulation::runTicks(uint64_t ticks)
     // Restores the target of an outer run: a loader may run the machine from inside a step.
     struct TargetScope { uint64_t& slot; uint64_t saved; ~TargetScope() { slot = saved; } } targetScope{runTarget, runTarget};
     runTarget = target;
+    // The mixer's batch ends no later than its first sample at the target
+    // (and past the samples due, when a step runs the machine).
+    if (soundMixer) {
+        soundMixer->catchUp();
+        soundMixer->scheduleBatchEnd();
+    }
     while (curClock < target) {
         if (debugRequest)
             break;
@@ -166,13 +172,15 @@ void Emulation::runTicks(uint64_t ticks)
             }
         }
         if (!picked)
-            return; // nothing can run: no step, and the overshoot stays as it was
+            return; // nothing can run (the mixer neither): no step, and the overshoot stays as it was
 
         curClock = earliest;
         lastPicked = picked;
         // The device may delete itself here; it is not touched afterwards.
         picked->runStep();
     }
+    // Between runs no sample is left pending, whatever stopped the run.
+    catchUpSound();
     if (debugRequest) {
         // The stop is wanted at this instruction: whatever the last step ran
         // past the target is dropped, not owed to the next run.
@@ -186,6 +194,12 @@ void Emulation::runTicks(uint64_t ticks)
         return;
     }
     overshoot = curClock - target;
+}
+
+void Emulation::catchUpSound()
+{
+    if (soundMixer)
+        soundMixer->catchUp();
 }
 
 uint64_t Emulation::runAheadLimit(const IActive* self) const

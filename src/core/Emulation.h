@@ -101,6 +101,7 @@ public:
     bool isDebugSwapF5F9() const { return debugSwapF5F9; }
 
 private:
+    void catchUpSound();
     Platform* findPlatformByWindow(EmuWindow* window) const;
     void deletePlatform(Platform* platform);
     void choosePlatform(EmuWindow* window, Platform* platform);

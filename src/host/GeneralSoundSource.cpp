@@ -10,8 +10,15 @@ void GeneralSoundSource::accountToNow()
     lastChangeTime = now;
 }
 
+GeneralSoundSource::~GeneralSoundSource()
+{
+    // The samples still due are asked of this source while it can answer.
+    bringMixerUpToDate();
+}
+
 void GeneralSoundSource::setValue(int level)
 {
+    bringMixerUpToDate();
     accountToNow();
     value = level;
 }

@@ -10,8 +10,11 @@ class GeneralSoundSource : public SoundSource {
 public:
     static constexpr int fullLevel = 4095;
 
+    ~GeneralSoundSource() override;
+
     void setValue(int level);
     int sampleValue() override;
+    bool bringsMixerUpToDate() const override { return true; }
 
 private:
     void accountToNow();

@@ -12,17 +12,27 @@ SoundSource::SoundSource()
 
 SoundSource::~SoundSource()
 {
-    // The mixer goes before the main file's own objects at shut-down.
+    // The mixer goes before the main file's own objects at shut-down. A
+    // source that lets it batch brought it up to date in its own destructor,
+    // so its catch-up here asks nothing of this half-destroyed one.
     if (theEmulation && theEmulation->getSoundMixer())
         theEmulation->getSoundMixer()->removeSource(this);
+}
+
+void SoundSource::bringMixerUpToDate()
+{
+    if (theEmulation && theEmulation->getSoundMixer())
+        theEmulation->getSoundMixer()->catchUp();
 }
 
 bool SoundSource::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (EmuObject::setProperty(propertyName, values))
         return true;
-    if (propertyName == "muted")
+    if (propertyName == "muted") {
+        bringMixerUpToDate();
         return parseYesNo(values[0], muted);
+    }
     return false;
 }
 

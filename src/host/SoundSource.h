@@ -3,6 +3,13 @@
 // level averaged since it was last asked. A one-bit source spans 0 to 4095;
 // sources that can go negative or higher say so in their own class. Sources
 // join the emulation's sound mixer when built and leave it when destroyed.
+//
+// The mixer may take its samples late, in batches, asking a source at each
+// sample's own time (the emulation's current time is set to it). That is only
+// right for a source that calls bringMixerUpToDate() before every change of
+// what it would report and in its own destructor, and says so by answering
+// true to bringsMixerUpToDate(). A source that does not (the default) keeps
+// the mixer taking one sample per scheduler step, always correct but slower.
 #include "core/EmuObject.h"
 
 class SoundSource : public EmuObject {
@@ -11,6 +18,7 @@ public:
     ~SoundSource() override;
 
     virtual int sampleValue() = 0;
+    virtual bool bringsMixerUpToDate() const { return false; }
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     std::string getPropertyValue(const std::string& propertyName) override;
@@ -18,5 +26,9 @@ public:
     bool isMuted() const { return muted; }
 
 protected:
+    // The mixer takes every sample due by now, while this source still
+    // reports what it did.
+    static void bringMixerUpToDate();
+
     bool muted = false;
 };

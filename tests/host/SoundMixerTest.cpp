@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,14 @@ public:
     bool high = false;
 };
 
+// Steps every period ticks and does nothing else.
+class Ticker : public ActiveDevice {
+public:
+    explicit Ticker(uint64_t period) : period(period) {}
+    void runStep() override { clock += period; }
+    uint64_t period;
+};
+
 // The mixer of a fresh emulation, writing into a freshly started ring whose
 // samples the test reads back in order.
 class Mixer : public testing::Test {
@@ -48,12 +57,12 @@ protected:
     {
         palSoundRing().start();
     }
-    // The samples the next count mixer steps queue.
+    // The next count samples, one at a time.
     std::vector<int> samples(int count)
     {
         std::vector<int> out;
         for (int i = 0; i < count; ++i) {
-            mixer.runStep();
+            mixer.takeSample();
             const SoundRing& ring = palSoundRing();
             out.push_back(ring.lastSample());
         }
@@ -70,17 +79,17 @@ TEST_F(Mixer, StepLengthCarriesTheRemainder)
     EXPECT_EQ(mixer.getTicksPerSample(), 41);
     std::vector<uint64_t> lengths;
     for (int i = 0; i < 6; ++i) {
-        uint64_t before = mixer.clock;
-        mixer.runStep();
-        lengths.push_back(mixer.clock - before);
+        uint64_t before = mixer.getNextSampleTime();
+        mixer.takeSample();
+        lengths.push_back(mixer.getNextSampleTime() - before);
     }
     EXPECT_EQ(lengths, (std::vector<uint64_t>{41, 42, 42, 41, 42, 42}));
 
     // A second of samples is exactly a second of master ticks.
-    uint64_t start = mixer.clock;
+    uint64_t start = mixer.getNextSampleTime();
     for (int i = 0; i < 48000; ++i)
-        mixer.runStep();
-    EXPECT_EQ(mixer.clock - start, 2000000u);
+        mixer.takeSample();
+    EXPECT_EQ(mixer.getNextSampleTime() - start, 2000000u);
 }
 
 TEST_F(Mixer, SpeedAndSampleRateReachTheStepLength)
@@ -193,6 +202,256 @@ TEST_F(MixerAt40Ticks, GeneralSourceAveragesItsDutyCycle)
     beeper.setValue(1);
     EXPECT_EQ(beeper.sampleValue(), 0);
     EXPECT_EQ(beeper.sampleValue(), 0);
+}
+
+// Every sample queued since the ring was started, in order (up to the ring's
+// two and a half buffers before the oldest are overwritten).
+std::vector<int16_t> queuedSamples()
+{
+    const SoundRing& ring = palSoundRing();
+    const int count = (ring.writeIndex() + SoundRing::bufferCount - 1) % SoundRing::bufferCount * SoundRing::bufferSamples +
+                      ring.writePos() - SoundRing::bufferSamples / 2;
+    std::vector<int16_t> out;
+    for (int i = 0; i < count; ++i) {
+        int at = SoundRing::bufferSamples / 2 + i;
+        out.push_back(ring.sampleAt((1 + at / SoundRing::bufferSamples) % SoundRing::bufferCount, at % SoundRing::bufferSamples));
+    }
+    return out;
+}
+
+// What a change does, inside a run (from a device's step) or between runs. A
+// nested run is what a loader does from inside a step.
+enum class Change { None, Level, ToggleMute, Volume, Speed, SampleRate, SourceMuted, DropSource, NestedRun };
+
+struct TimedChange {
+    uint64_t at;
+    Change change;
+    int arg;
+};
+
+// At 2 MHz the samples fall at 0, 41, 83, 125, 166, 208, 250, ... 1000, ...
+// 20000 until the speed first changes.
+const TimedChange changesInRuns[] = {
+    {0, Change::Level, 1},         {41, Change::Level, 0},         {60, Change::Level, 1},
+    {125, Change::Level, 0},       {126, Change::Level, 1},        {300, Change::ToggleMute, 0},
+    {301, Change::Level, 0},       {410, Change::ToggleMute, 0},   {500, Change::Volume, 2},
+    {707, Change::Level, 1},       {1000, Change::SourceMuted, 1}, {1100, Change::SourceMuted, 0},
+    {1250, Change::Level, 0},      {12345, Change::Level, 1},      {20000, Change::Level, 0},
+    {20001, Change::Volume, 3},    {25000, Change::Speed, 4},      {25003, Change::Level, 1},
+    {31111, Change::Level, 0},     {40000, Change::Speed, 1},      {44000, Change::SampleRate, 25000},
+    {44444, Change::Level, 1},     {50000, Change::DropSource, 0}, {50500, Change::Level, 0},
+    {60000, Change::SampleRate, 48000}, {60013, Change::Level, 1}, {61000, Change::NestedRun, 777},
+    {61900, Change::Level, 0},
+};
+
+struct RunThenChange {
+    uint64_t ticks;
+    Change change;
+    int arg;
+};
+
+// Runs ending on samples, between them and less than one sample long.
+const RunThenChange runs[] = {
+    {1, Change::None, 0},     {40, Change::None, 0},       {1, Change::None, 0},
+    {42, Change::Level, 0},   {41, Change::None, 0},       {500, Change::Volume, 5},
+    {999, Change::Level, 1},  {1, Change::ToggleMute, 0},  {2000, Change::ToggleMute, 0},
+    {3, Change::None, 0},     {1234, Change::Speed, 2},    {10, Change::None, 0},
+    {20, Change::None, 0},    {30, Change::None, 0},       {40, Change::None, 0},
+    {50, Change::None, 0},    {15000, Change::Speed, 1},   {17, Change::None, 0},
+    {33, Change::None, 0},    {57, Change::None, 0},       {71, Change::None, 0},
+    {7000, Change::None, 0},  {30000, Change::Level, 0},   {41, Change::None, 0},
+    {10000, Change::Level, 1}, {10, Change::None, 0},      {20000, Change::None, 0},
+};
+
+// A machine of three one-bit sources: one switched by a script, one by a
+// device every 1009 ticks, one held high until the script drops it; and a
+// device every 29 ticks that makes no sound, so that runs end on it too. With a
+// source present that does not bring the mixer up to date, it takes one
+// sample per step, as it always did.
+class SoundRig {
+public:
+    explicit SoundRig(bool oneSampleSteps)
+    {
+        palSoundRing().start();
+        if (oneSampleSteps)
+            slow = std::make_unique<FixedSource>(0);
+        held->setValue(1);
+    }
+    ~SoundRig() { emulation->setSampleRate(48000); }
+
+    void apply(Change change, int arg)
+    {
+        switch (change) {
+        case Change::None: break;
+        case Change::Level: beeper.setValue(arg); break;
+        case Change::ToggleMute: mixer.toggleMute(); break;
+        case Change::Volume: mixer.setVolume(arg); break;
+        case Change::Speed: emulation->setSpeedFactor(arg); break;
+        case Change::SampleRate: emulation->setSampleRate(arg); break;
+        case Change::SourceMuted: beeper.setProperty("muted", PropertyValueList(arg ? "yes" : "no")); break;
+        case Change::DropSource: held.reset(); break;
+        case Change::NestedRun: emulation->runTicks(static_cast<uint64_t>(arg)); break;
+        }
+    }
+    // The samples pending while the devices step, at most.
+    uint64_t mostPendingTicks() const { return std::max(script.mostPendingTicks, toggler.mostPendingTicks); }
+
+    // What a later run or the host can tell apart.
+    struct State {
+        std::vector<int16_t> samples;
+        uint64_t nextSampleTime;
+        uint64_t curClock;
+        bool operator==(const State&) const = default;
+    };
+    State state() const { return {queuedSamples(), mixer.getNextSampleTime(), emulation->getCurClock()}; }
+
+    TestEmulation emulation{2000000};
+    SoundMixer& mixer = *emulation->getSoundMixer();
+
+private:
+    // How far behind the mixer's batch end its next sample is, seen from a step.
+    struct PendingProbe {
+        void look(const SoundMixer& m) { mostPendingTicks = std::max(mostPendingTicks, m.clock - m.getNextSampleTime()); }
+        uint64_t mostPendingTicks = 0;
+    };
+    class Script : public ActiveDevice, public PendingProbe {
+    public:
+        explicit Script(SoundRig& rig) : rig(rig) {}
+        void runStep() override
+        {
+            look(rig.mixer);
+            // On first: a nested run steps this device again.
+            const TimedChange& now = changesInRuns[next++];
+            clock = next < std::size(changesInRuns) ? changesInRuns[next].at : parkedClock;
+            rig.apply(now.change, now.arg);
+        }
+        SoundRig& rig;
+        size_t next = 0;
+    };
+    class ProbedToggler : public Toggler, public PendingProbe {
+    public:
+        ProbedToggler(GeneralSoundSource& source, SoundMixer& mixer) : Toggler(source, 1009), mixer(mixer) {}
+        void runStep() override
+        {
+            look(mixer);
+            Toggler::runStep();
+        }
+        SoundMixer& mixer;
+    };
+
+    GeneralSoundSource beeper;
+    GeneralSoundSource buzzer;
+    std::unique_ptr<GeneralSoundSource> held = std::make_unique<GeneralSoundSource>();
+    std::unique_ptr<FixedSource> slow;
+    ProbedToggler toggler{buzzer, mixer};
+    Script script{*this};
+    Ticker ticker{29};
+};
+
+std::vector<SoundRig::State> runAll(SoundRig& rig)
+{
+    std::vector<SoundRig::State> states;
+    for (const RunThenChange& run : runs) {
+        rig.emulation->runTicks(run.ticks);
+        states.push_back(rig.state());
+        rig.apply(run.change, run.arg);
+        states.push_back(rig.state());
+    }
+    return states;
+}
+
+TEST(SoundMixerBatches, QueueTheSameSamplesAsOneSampleSteps)
+{
+    std::vector<SoundRig::State> expected;
+    {
+        SoundRig reference(true);
+        expected = runAll(reference);
+        EXPECT_EQ(reference.mostPendingTicks(), 0u) << "one sample per step: none pending";
+    }
+    SoundRig batched(false);
+    std::vector<SoundRig::State> got = runAll(batched);
+    EXPECT_GT(batched.mostPendingTicks(), 100u * 41) << "the batches are long";
+    ASSERT_EQ(got.size(), expected.size());
+    ASSERT_GT(expected.back().samples.size(), 1000u);
+    ASSERT_LT(expected.back().samples.size(), 5000u) << "within the ring";
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].samples.size(), expected[i].samples.size()) << "after step " << i << " of the runs";
+        EXPECT_EQ(got[i], expected[i]) << "after step " << i << " of the runs";
+    }
+}
+
+TEST(SoundMixerBatches, EveryRunLeavesTheSamplesOfOneSampleSteps)
+{
+    // Run lengths 1 to 130 ticks from each start: a run ends on a sample or
+    // on a silent device's step just past its target, as it did.
+    for (bool oneSampleSteps : {true, false}) {
+        TestEmulation emulation(2000000);
+        palSoundRing().start();
+        GeneralSoundSource beeper;
+        Ticker ticker(29);
+        std::unique_ptr<FixedSource> slow;
+        if (oneSampleSteps)
+            slow = std::make_unique<FixedSource>(0);
+        for (uint64_t ticks = 1; ticks <= 130; ++ticks) {
+            emulation->runTicks(ticks);
+            // Sample k falls at floor(k * 125 / 3), at or before the run's end
+            // when 125 k < 3 (end + 1); each of those is queued.
+            uint64_t end = emulation->getCurClock();
+            size_t due = static_cast<size_t>((3 * (end + 1) + 124) / 125);
+            ASSERT_EQ(queuedSamples().size(), due) << ticks << (oneSampleSteps ? " one sample a step" : " in batches");
+            ASSERT_GT(emulation->getSoundMixer()->getNextSampleTime(), end);
+        }
+    }
+}
+
+// Joins a source that tells the mixer nothing at its first step, then raises
+// its level by one every 100 ticks and drops it at the given time; it counts
+// the steps at which the mixer holds samples pending, with the source and without.
+class SilentLevelChanger : public ActiveDevice {
+public:
+    SilentLevelChanger(SoundMixer& mixer, uint64_t start, uint64_t drop) : mixer(mixer), drop(drop) { clock = start; }
+    void runStep() override
+    {
+        if (mixer.clock != mixer.getNextSampleTime())
+            ++(source ? pendingWithSource : pendingWithout);
+        if (clock >= drop)
+            source.reset();
+        else if (!source)
+            source = std::make_unique<FixedSource>(100);
+        else
+            ++source->level;
+        clock += 100;
+    }
+    SoundMixer& mixer;
+    uint64_t drop;
+    std::unique_ptr<FixedSource> source;
+    int pendingWithSource = 0;
+    int pendingWithout = 0;
+};
+
+TEST(SoundMixerBatches, ASourceThatDoesNotKeepTheMixerUpToDateGetsOneSampleSteps)
+{
+    TestEmulation emulation(2000000);
+    palSoundRing().start();
+    SoundMixer& mixer = *emulation->getSoundMixer();
+    GeneralSoundSource beeper; // low all along
+    SilentLevelChanger changer(mixer, 1000, 4000);
+    emulation->runTicks(5000);
+    EXPECT_EQ(changer.pendingWithSource, 0);
+
+    // Sample k at t = floor(k * 125 / 3) shows the level set by the steps
+    // before t (at a tie the mixer goes first): 100 + floor((t - 1001) / 100),
+    // or nothing outside the source's life from 1000 to 4000.
+    std::vector<int16_t> expected;
+    for (int k = 0; k * 125 / 3 <= 5000; ++k) {
+        int t = k * 125 / 3;
+        expected.push_back(static_cast<int16_t>(t > 1000 && t <= 4000 ? 100 + (t - 1001) / 100 : 0));
+    }
+    EXPECT_EQ(queuedSamples(), expected);
+
+    // Without it the batches start again.
+    emulation->runTicks(20000);
+    EXPECT_GT(changer.pendingWithout, 100);
 }
 
 TEST(SoundSourceLifetime, MainFileSourcesOutliveTheMixerAtShutDown)
