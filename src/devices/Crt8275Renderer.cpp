@@ -353,6 +353,9 @@ void Crt8275Renderer::forgetPicture(const uint32_t* buffer)
             picture.pixels = nullptr;
     if (canvas.pixels == buffer)
         canvas.pixels = nullptr;
+    for (CropCopy& copy : cropCopies)
+        if (copy.buffer == buffer || copy.canvasPixels == buffer)
+            copy.buffer = nullptr;
 }
 
 // Before drawing: the buffer drawn into and the crop's spare are about to be
@@ -397,19 +400,52 @@ bool Crt8275Renderer::beginPainting(const PictureInputs& in, int pictureWidth, i
     const bool partial = before && sameButRows(before->inputs, in) && looksAnswerAsBefore(before->looks);
     for (int r = 0; r < Crt8275Frame::maxRows; ++r)
         rowsToPaint[r] = !partial || before->inputs.rowVersions[r] != in.rowVersions[r];
+    cropBase = CropCopy();
+    for (const CropCopy& copy : cropCopies)
+        if (cropping && copy.buffer && copy.buffer == cropPixels)
+            cropBase = copy;
     forgetOverwrittenPictures();
     const uint32_t* kept = pixels;
     prepareBuffer(pictureWidth, pictureHeight, false);
     if (pixels != kept)
         std::fill(std::begin(rowsToPaint), std::end(rowsToPaint), true);
+    if (cropping)
+        stampCanvasRows();
     return cropping;
+}
+
+void Crt8275Renderer::stampCanvasRows()
+{
+    ++canvasPaints;
+    for (int r = 0; r < Crt8275Frame::maxRows; ++r)
+        if (rowsToPaint[r])
+            canvasRowPaint[r] = canvasPaints;
+}
+
+// After a crop of the canvas into the buffer now shown.
+void Crt8275Renderer::noteCropCopy()
+{
+    CropCopy* slot = &cropCopies[0];
+    for (CropCopy& copy : cropCopies) {
+        if (!copy.buffer) {
+            slot = &copy;
+            break;
+        }
+    }
+    *slot = lastCropCopy;
+    slot->buffer = pixels;
+    slot->canvasPixels = cropPixels;
+    slot->canvasPaint = canvasPaints;
 }
 
 void Crt8275Renderer::endPainting(const PictureInputs& in, bool cropping, int pixelsPerChar, int lineHeight)
 {
     applyVisibleArea(pixelsPerChar, lineHeight);
-    if (cropping)
+    if (cropping) {
         recordPicture(canvas, cropPixels, in);
+        noteCropCopy();
+    }
+    cropBase = CropCopy();
     notePicture(in);
 }
 
@@ -683,7 +719,14 @@ void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
         delete[] cropPixels;
         cropPixels = new uint32_t[size];
         cropBufSize = size;
+        cropBase = CropCopy(); // a new buffer, maybe at the old address
     }
+    lastCropCopy = CropCopy{nullptr, nullptr, 0, width, height, lineHeight, crop};
+    // Over a crop of this canvas with the same geometry only the rows painted
+    // since are copied again.
+    const bool incremental = cropBase.buffer == cropPixels && cropBase.canvasPixels == pixels &&
+                             cropBase.canvasWidth == width && cropBase.canvasHeight == height &&
+                             cropBase.lineHeight == lineHeight && cropBase.crop == crop;
     // Only the overlap is copied: a negative offset pads, a positive one crops.
     // The padding alone is cleared.
     int xFrom = std::min(newWidth, std::max(0, -xOffset));
@@ -692,9 +735,12 @@ void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
         uint32_t* dst = cropPixels + y * newWidth;
         int sy = y + yOffset;
         if (sy < 0 || sy >= height || xFrom >= xTo) {
-            std::fill(dst, dst + newWidth, 0u);
+            if (!incremental)
+                std::fill(dst, dst + newWidth, 0u);
             continue;
         }
+        if (incremental && canvasRowPaint[std::min(sy / lineHeight, Crt8275Frame::maxRows - 1)] <= cropBase.canvasPaint)
+            continue;
         const uint32_t* src = pixels + sy * width;
         std::fill(dst, dst + xFrom, 0u);
         std::copy(src + xFrom + xOffset, src + xTo + xOffset, dst + xFrom);

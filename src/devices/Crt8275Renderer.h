@@ -185,11 +185,26 @@ private:
         int height = 0;
         int xOffset = 0; // of the picture's first shown pixel; negative: padded
         int yOffset = 0;
+        bool operator==(const Crop&) const = default;
+    };
+    // A shown buffer that holds a crop of the uncropped picture (the canvas):
+    // the canvas's paint count then, and the geometry. A new crop of the same
+    // geometry into it need copy only the rows painted into the canvas since.
+    struct CropCopy {
+        const uint32_t* buffer = nullptr; // null: none
+        const uint32_t* canvasPixels = nullptr;
+        uint64_t canvasPaint = 0;
+        int canvasWidth = 0;
+        int canvasHeight = 0;
+        int lineHeight = 0;
+        Crop crop;
     };
     bool cropOf(int pixelsPerChar, int lineHeight, int pictureWidth, int pictureHeight, Crop& crop) const;
     void computeAspectRatio(int pixelsPerChar);
     void prepareBuffer(int newWidth, int newHeight, bool clear);
     void applyVisibleArea(int pixelsPerChar, int lineHeight);
+    void stampCanvasRows();
+    void noteCropCopy();
     CellLook lookOf(const Crt8275Symbol& s, const Crt8275Symbol* next);
     int lookIndexOf(const Crt8275Symbol& s, const Crt8275Symbol* next) const;
     const uint32_t (*spansFor(int lookIndex, int spanWidth))[maxSpanWidth];
@@ -216,4 +231,9 @@ private:
     Picture pictures[pictureSlots];
     Picture canvas;                         // the uncropped picture in cropPixels
     bool rowsToPaint[Crt8275Frame::maxRows] = {};
+    CropCopy cropCopies[pictureSlots];
+    CropCopy cropBase;                      // the copy the crop being painted overwrites
+    CropCopy lastCropCopy;                  // the geometry of the last crop
+    uint64_t canvasPaints = 0;
+    uint64_t canvasRowPaint[Crt8275Frame::maxRows] = {}; // the paint that last drew each canvas row
 };

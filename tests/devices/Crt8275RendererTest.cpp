@@ -242,6 +242,7 @@ struct RepaintCase {
     const char* name;
     bool alternate;
     bool visibleArea;
+    bool uncroppedAWhile = false; // frames 11 to 14 without the visible area
 };
 
 class Crt8275RendererRepaint : public Crt8275RendererMachine, public testing::WithParamInterface<RepaintCase> {
@@ -286,21 +287,23 @@ TEST_P(Crt8275RendererRepaint, EveryFrameAndItsPredecessorAreExact)
     m.renderer->setVisibleArea(c.visibleArea);
     const int address = screenAddr + changedRow * cols + changedCol;
     int checked = 0;
+    auto cropped = [&](int frameNo) { return c.visibleArea && !(c.uncroppedAWhile && frameNo >= 11 && frameNo <= 14); };
     m.core->onFrame = [&] {
         // The first frame starts before the cursor is loaded.
         const int frameNo = m.crt->getFrame().frameNo;
         SCOPED_TRACE(frameNo);
         CrtFrame frame = m.renderer->getFrame();
         if (frameNo > 1) {
-            EXPECT_EQ(firstDifference(frame, expected(frameNo, c.alternate, c.visibleArea)), "");
+            EXPECT_EQ(firstDifference(frame, expected(frameNo, c.alternate, cropped(frameNo))), "");
         }
         if (frameNo > 2) {
             CrtFrame before;
             before.width = frame.prevWidth;
             before.height = frame.prevHeight;
             before.pixels = frame.prevPixels;
-            EXPECT_EQ(firstDifference(before, expected(frameNo - 1, c.alternate, c.visibleArea)), "");
+            EXPECT_EQ(firstDifference(before, expected(frameNo - 1, c.alternate, cropped(frameNo - 1))), "");
         }
+        m.renderer->setVisibleArea(cropped(frameNo + 1));
         // Written after this frame's rows were fetched: the next frame shows it.
         if (frameNo == changedFrom - 1)
             m.mem->bytes[address] = plainChar(changedRow, changedCol + 1);
@@ -316,7 +319,8 @@ TEST_P(Crt8275RendererRepaint, EveryFrameAndItsPredecessorAreExact)
 
 INSTANTIATE_TEST_SUITE_P(Renderings, Crt8275RendererRepaint,
                          testing::Values(RepaintCase{"primary", false, false}, RepaintCase{"cropped", false, true},
-                                         RepaintCase{"alternate", true, false}),
+                                         RepaintCase{"alternate", true, false},
+                                         RepaintCase{"croppedThenNotAWhile", false, true, true}),
                          [](const testing::TestParamInfo<RepaintCase>& info) { return info.param.name; });
 
 TEST(Crt8275Renderer, ShortFontDrawsBlankGlyphs)
