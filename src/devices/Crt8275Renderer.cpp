@@ -353,8 +353,10 @@ void Crt8275Renderer::forgetPicture(const uint32_t* buffer)
             picture.pixels = nullptr;
     if (canvas.pixels == buffer)
         canvas.pixels = nullptr;
+    // Painting into the canvas is what the crop copies' paint counts follow;
+    // only overwriting a copy itself makes it unknown.
     for (CropCopy& copy : cropCopies)
-        if (copy.buffer == buffer || copy.canvasPixels == buffer)
+        if (copy.buffer == buffer)
             copy.buffer = nullptr;
 }
 
@@ -412,6 +414,13 @@ bool Crt8275Renderer::beginPainting(const PictureInputs& in, int pictureWidth, i
     if (cropping)
         stampCanvasRows();
     return cropping;
+}
+
+void Crt8275Renderer::forgetCropCopies()
+{
+    cropBase = CropCopy();
+    for (CropCopy& copy : cropCopies)
+        copy.buffer = nullptr;
 }
 
 void Crt8275Renderer::stampCanvasRows()
@@ -498,7 +507,9 @@ void Crt8275Renderer::renderPrimaryFrame()
     const int pictureWidth = f.charsPerRow * charWidth;
     const int pictureHeight = f.rows * f.linesPerRow;
     if (!painted) {
+        // Painted outside the canvas, whose buffer the crop then overwrites.
         forgetOverwrittenPictures();
+        forgetCropCopies();
         prepareBuffer(pictureWidth, pictureHeight, true);
         renderPrimaryGeneric(f);
         applyVisibleArea(charWidth, f.linesPerRow);
@@ -719,7 +730,7 @@ void Crt8275Renderer::applyVisibleArea(int pixelsPerChar, int lineHeight)
         delete[] cropPixels;
         cropPixels = new uint32_t[size];
         cropBufSize = size;
-        cropBase = CropCopy(); // a new buffer, maybe at the old address
+        forgetCropCopies(); // a new buffer, maybe at an old address
     }
     lastCropCopy = CropCopy{nullptr, nullptr, 0, width, height, lineHeight, crop};
     // Over a crop of this canvas with the same geometry only the rows painted

@@ -204,6 +204,7 @@ private:
     void prepareBuffer(int newWidth, int newHeight, bool clear);
     void applyVisibleArea(int pixelsPerChar, int lineHeight);
     void stampCanvasRows();
+    void forgetCropCopies();
     void noteCropCopy();
     CellLook lookOf(const Crt8275Symbol& s, const Crt8275Symbol* next);
     int lookIndexOf(const Crt8275Symbol& s, const Crt8275Symbol* next) const;
