@@ -238,15 +238,7 @@ bool Emulation::registeredBefore(const IActive* a, const IActive* b) const
 
 bool Emulation::hadTurnAtCurClock(const IActive* device) const
 {
-    if (!lastPicked)
-        return false;
-    for (const IActive* registered : activeDevices) {
-        if (registered == device)
-            return true;
-        if (registered == lastPicked)
-            return false;
-    }
-    return false;
+    return lastPicked && (device == lastPicked || registeredBefore(device, lastPicked));
 }
 
 void Emulation::runTicksIfNotPaused(uint64_t ticks)
