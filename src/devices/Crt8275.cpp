@@ -358,7 +358,7 @@ bool Crt8275::takeOrdinaryRun(uint64_t othersEnd, bool followsCharged)
     // The burst's last cycle and the row's last byte are left to runCycle. A
     // processor charged at least as much as the engine advances stays ahead of
     // it for the whole run, once it is ahead at its start.
-    const uint64_t cycleTicks = static_cast<uint64_t>(4) * cpuClockDivider;
+    const uint64_t cycleTicks = static_cast<uint64_t>(furtherCycleClocks) * cpuClockDivider;
     if (skipNext || fifoNext || !dma || (followsCharged && static_cast<uint64_t>(dma->cycleCharge()) < cycleTicks))
         return false;
     int n = std::min({burstCount - 1 - dmaCycle, charsPerRow - 1 - rowLength, rowBufferSize - rowLength});
@@ -402,7 +402,7 @@ inline bool Crt8275::runCycle()
     if (!paused) {
         // 8 processor clocks for the first cycle of a burst, 4 for each further
         // one; a burst ends on a character clock boundary.
-        clock += static_cast<uint64_t>(firstOfBurst ? 8 : 4) * cpuClockDivider;
+        clock += static_cast<uint64_t>(firstOfBurst ? firstCycleClocks : furtherCycleClocks) * cpuClockDivider;
         if (dmaCycle == burstCount - 1) {
             uint64_t rest = clock % static_cast<uint64_t>(clockDivider);
             if (rest != 0)

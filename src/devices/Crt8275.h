@@ -127,6 +127,9 @@ private:
     static constexpr int rowBufferSize = Crt8275Frame::maxColumns;
     static constexpr int fifoSize = 16;
     static constexpr int paramCount = 4;
+    // Processor clocks of a DMA cycle: the first of a burst, each further one.
+    static constexpr int firstCycleClocks = 8;
+    static constexpr int furtherCycleClocks = 4;
 
     // Command and parameter decoding.
     static constexpr int commandShift = 5;

@@ -113,19 +113,11 @@ private:
 
 inline bool Dma8257::dmaRequestInline(int channel, uint8_t& data, uint64_t clock)
 {
-    if (static_cast<unsigned>(channel) >= numChannels)
-        return false;
-    uint16_t& count = channelCount[channel];
-    const uint16_t left = count & countBits;
-    if (!(mode & (1 << channel)) || (count >> typeShift) != DMA_MEMORY_TO_DEVICE || left == 0 || left == countBits ||
-        !bus)
+    const uint8_t* bytes = nullptr;
+    if (plainRun(channel, bytes) == 0)
         return dmaRequest(channel, data, clock);
-    const uint16_t addr = channelAddr[channel];
-    const uint8_t* page = bus->directReadPages()[addr >> AddrSpace::directPageBits];
-    if (!page)
-        return dmaRequest(channel, data, clock);
-    data = page[addr & AddrSpace::directPageMask];
-    --count;
+    data = *bytes;
+    --channelCount[channel];
     ++channelAddr[channel];
     lastPlain = true;
     chargeBusTime(clock);
@@ -156,5 +148,5 @@ inline void Dma8257::takePlainRun(int channel, int n)
     lastPlain = true;
     if (cpu)
         for (int i = 0; i < n; ++i)
-            cpu->addClock(dmaClocksPerTransfer * clockDivider);
+            cpu->addClock(cycleCharge());
 }
