@@ -1,5 +1,24 @@
 #include "core/EmuObjectGroup.h"
 
+bool EmuObjectGroup::addItem(EmuObject* item)
+{
+    auto* group = dynamic_cast<EmuObjectGroup*>(item);
+    if (item == this || (group && group->reaches(this)))
+        return false;
+    items.push_back(item);
+    return true;
+}
+
+bool EmuObjectGroup::reaches(const EmuObject* object) const
+{
+    for (const EmuObject* item : items) {
+        auto* group = dynamic_cast<const EmuObjectGroup*>(item);
+        if (item == object || (group && group->reaches(object)))
+            return true;
+    }
+    return false;
+}
+
 bool EmuObjectGroup::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (EmuObject::setProperty(propertyName, values))
@@ -10,10 +29,7 @@ bool EmuObjectGroup::setProperty(const std::string& propertyName, const Property
     if (propertyName == "addItem") {
         // A name that finds nothing is refused, so the reader reports it.
         EmuObject* item = findEmuObject(values[0].asString());
-        if (!item)
-            return false;
-        addItem(item);
-        return true;
+        return item && addItem(item);
     }
     bool accepted = true;
     for (EmuObject* item : items) {

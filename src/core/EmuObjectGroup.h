@@ -2,16 +2,21 @@
 // A group forwards every property assignment except "name", "frequency" and
 // "addItem" to its members in order, stopping at the first member that
 // refuses it. The members belong to their machine; the group only lists them.
+// A group never reaches itself through its members: that would forward an
+// assignment around the loop for ever, so such a member is refused.
 #include <vector>
 
 #include "core/EmuObject.h"
 
 class EmuObjectGroup : public EmuObject {
 public:
-    void addItem(EmuObject* item) { items.push_back(item); }
+    // False, adding nothing, when item is this group or a group that reaches it.
+    bool addItem(EmuObject* item);
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     std::string getPropertyValue(const std::string& propertyName) override;
 
 private:
+    bool reaches(const EmuObject* object) const;
+
     std::vector<EmuObject*> items;
 };

@@ -137,6 +137,29 @@ TEST(EmuObjectGroup, ForwardsInOrderAndStopsAtFirstRefusal)
     EXPECT_EQ(group.getPropertyValue("colour"), "first-colour");
 }
 
+TEST(EmuObjectGroup, RefusesAMemberThatLeadsBackToItself)
+{
+    TestEmulation emulation;
+    std::vector<std::string> journal;
+    Member leaf(journal, "leaf", true);
+    leaf.setName("leaf");
+    EmuObjectGroup outer, middle, inner;
+    outer.setName("outer");
+    middle.setName("middle");
+    inner.setName("inner");
+
+    EXPECT_FALSE(set(outer, "addItem", "outer")) << "a group in itself";
+    EXPECT_TRUE(set(outer, "addItem", "middle"));
+    EXPECT_TRUE(set(middle, "addItem", "inner"));
+    EXPECT_FALSE(set(inner, "addItem", "outer")) << "a loop through two groups";
+    EXPECT_FALSE(set(inner, "addItem", "middle"));
+    EXPECT_TRUE(set(inner, "addItem", "leaf"));
+    EXPECT_TRUE(set(outer, "addItem", "inner")) << "the same group twice is no loop";
+
+    EXPECT_TRUE(set(outer, "colour", "green"));
+    EXPECT_EQ(journal, (std::vector<std::string>{"leaf colour=green", "leaf colour=green"}));
+}
+
 // A device that keeps the default readByte and does not report a tag.
 class PlainDevice : public AddressableDevice {
 public:
