@@ -2,20 +2,22 @@
 
 bool EmuObjectGroup::addItem(EmuObject* item)
 {
-    auto* group = dynamic_cast<EmuObjectGroup*>(item);
-    if (item == this || (group && group->reaches(this)))
+    if (leadsTo(item, this))
         return false;
     items.push_back(item);
     return true;
 }
 
-bool EmuObjectGroup::reaches(const EmuObject* object) const
+bool EmuObjectGroup::leadsTo(const EmuObject* from, const EmuObject* target)
 {
-    for (const EmuObject* item : items) {
-        auto* group = dynamic_cast<const EmuObjectGroup*>(item);
-        if (item == object || (group && group->reaches(object)))
+    if (from == target)
+        return true;
+    auto* group = dynamic_cast<const EmuObjectGroup*>(from);
+    if (!group)
+        return false;
+    for (const EmuObject* item : group->items)
+        if (leadsTo(item, target))
             return true;
-    }
     return false;
 }
 

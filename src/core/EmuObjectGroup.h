@@ -16,7 +16,8 @@ public:
     std::string getPropertyValue(const std::string& propertyName) override;
 
 private:
-    bool reaches(const EmuObject* object) const;
+    // True when from is target or a group whose members lead to it.
+    static bool leadsTo(const EmuObject* from, const EmuObject* target);
 
     std::vector<EmuObject*> items;
 };
