@@ -2,14 +2,14 @@
 // retrace, INTE and frame drawing.
 #include <gtest/gtest.h>
 
-#include "MiniMachine.h"
 #include "devices/CrtRenderer.h"
 #include "host/GeneralSoundSource.h"
 #include "host/Pal.h"
+#include "machines/MiniMachine.h"
 #include "machines/rk86/Rk86Core.h"
 #include "machines/rk86/Rk86Renderer.h"
 
-using namespace rk86test;
+using namespace machinetest;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "machines/rk86/RkPpi8255Circuit.h"
+#include "machines/rkfamily/RkPpi8255Circuit.h"
 
 #include "core/Platform.h"
 #include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
 #include "host/GeneralSoundSource.h"
-#include "machines/rk86/RkKeyboard.h"
+#include "machines/rkfamily/RkKeyboard.h"
 
 namespace {
 constexpr uint8_t noKeysHeld = 0xFF;
