@@ -15,12 +15,10 @@ bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const Proper
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "rkKeyboard") {
-        rkKeyboard = findObjectAs<RkKeyboard>(values[0]);
-        return true;
+        return borrowObject(values[0], rkKeyboard);
     }
     if (propertyName == "tapeSoundSource") {
-        tapeSoundSource = findObjectAs<GeneralSoundSource>(values[0]);
-        return true;
+        return borrowObject(values[0], tapeSoundSource);
     }
     return false;
 }
