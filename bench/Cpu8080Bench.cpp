@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "bus/AddrSpace.h"
-#include "bus/PeriodicInt8080.h"
+#include "cpu/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "cpu/Cpu8080.h"

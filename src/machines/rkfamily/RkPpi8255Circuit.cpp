@@ -1,4 +1,4 @@
-#include "machines/rk86/RkPpi8255Circuit.h"
+#include "machines/rkfamily/RkPpi8255Circuit.h"
 
 #include "core/Emulation.h"
 #include "core/Platform.h"
@@ -6,7 +6,7 @@
 #include "core/PropertyParsers.h"
 #include "devices/WavReader.h"
 #include "host/GeneralSoundSource.h"
-#include "machines/rk86/RkKeyboard.h"
+#include "machines/rkfamily/RkKeyboard.h"
 
 namespace {
 constexpr uint8_t noKeysHeld = 0xFF;
@@ -17,12 +17,10 @@ bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const Proper
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "rkKeyboard") {
-        rkKeyboard = findObjectAs<RkKeyboard>(values[0]);
-        return true;
+        return borrowObject(values[0], rkKeyboard);
     }
     if (propertyName == "tapeSoundSource") {
-        tapeSoundSource = findObjectAs<GeneralSoundSource>(values[0]);
-        return true;
+        return borrowObject(values[0], tapeSoundSource);
     }
     return false;
 }
