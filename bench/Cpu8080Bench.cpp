@@ -18,8 +18,8 @@
 
 namespace {
 
-// The master clock of kadmi.conf and a processor at 2 MHz, as the machines
-// configure them.
+// A 16 MHz master clock and a processor at 2 MHz: a whole divider, as the
+// machines configure theirs.
 constexpr int64_t masterFrequency = 16000000;
 constexpr int64_t cpuFrequency = 2000000;
 constexpr uint64_t ticksPerRun = 160000000;
