@@ -24,11 +24,17 @@
 #include "cpu/Cpu8080StatusWordSpace.h"
 #include "cpu/CpuZ80.h"
 #include "cpu/Ret8080Hook.h"
+#include "devices/Covox.h"
 #include "devices/Crt8275.h"
 #include "devices/Dma8257.h"
+#include "devices/Pit8253.h"
+#include "devices/Pit8253SoundSource.h"
 #include "devices/Ppi8255.h"
+#include "devices/Psg3910.h"
+#include "devices/Psg3910SoundSource.h"
 #include "devices/RkFileLoader.h"
 #include "devices/RkKbdLayout.h"
+#include "devices/RkPit8253SoundSource.h"
 #include "host/EmuWindow.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/rk86/Rk86Core.h"
@@ -77,6 +83,12 @@ const FactoryRow factoryTable[] = {
     {"Crt8275", {}, isA<Crt8275>},
     {"Dma8257", {}, isA<Dma8257>},
     {"Ppi8255", {}, isA<Ppi8255>},
+    {"Pit8253", {}, isA<Pit8253>},
+    {"Pit8253SoundSource", {}, isA<Pit8253SoundSource>},
+    {"RkPit8253SoundSource", {}, isA<RkPit8253SoundSource>},
+    {"Psg3910", {}, isA<Psg3910>},
+    {"Psg3910SoundSource", {}, isA<Psg3910SoundSource>},
+    {"Covox", {"8"}, isA<Covox>},
     {"RkKbdLayout", {}, isA<RkKbdLayout>},
     {"RkKeybLayout", {}, isA<RkKbdLayout>},
     {"RkFileLoader", {}, isA<RkFileLoader>},
