@@ -15,8 +15,8 @@ bool Pit8253SoundSource::setProperty(const std::string& propertyName, const Prop
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "pit") {
-        Pit8253* timer = findObjectAs<Pit8253>(values[0]);
-        if (!timer)
+        Pit8253* timer = nullptr;
+        if (!borrowObject(values[0], timer))
             return false;
         setPit(timer);
         return true;

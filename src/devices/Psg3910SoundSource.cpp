@@ -14,12 +14,8 @@ bool Psg3910SoundSource::setProperty(const std::string& propertyName, const Prop
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "psg") {
-        Psg3910* generator = findObjectAs<Psg3910>(values[0]);
-        if (!generator)
-            return false;
         bringMixerUpToDate();
-        psg = generator;
-        return true;
+        return borrowObject(values[0], psg);
     }
     return false;
 }
