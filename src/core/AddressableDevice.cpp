@@ -1,5 +1,9 @@
 #include "core/AddressableDevice.h"
 
+#include <cstdint>
+
+#include "core/PropertyParsers.h"
+
 int lastAccessTag = 0;
 
 bool AddressableDevice::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -7,16 +11,12 @@ bool AddressableDevice::setProperty(const std::string& propertyName, const Prope
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "addrMask") {
-        if (!values[0].isInt())
-            return false;
-        addrMask = static_cast<int>(values[0].asInt());
-        return true;
+        // A mask wider than an int would be cut to other bits; a negative one
+        // masks nothing a decoder could use.
+        return parseIntInRange(values[0], 0, INT32_MAX, addrMask);
     }
     if (propertyName == "tag") {
-        if (!supportsTags || !values[0].isInt())
-            return false;
-        tag = static_cast<int>(values[0].asInt());
-        return true;
+        return supportsTags && parseIntInRange(values[0], INT32_MIN, INT32_MAX, tag);
     }
     return false;
 }
