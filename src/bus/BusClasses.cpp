@@ -17,21 +17,25 @@
 
 namespace {
 
-// A required integer that is missing or not an integer makes no object, and
-// neither does a target that names no bus device: nothing may be forwarded to
-// a missing object.
+// A required integer that is missing, not an integer or outside what the
+// device can use makes no object, and neither does a target that names no
+// bus device: nothing may be forwarded to a missing object.
 
 EmuObject* createAddrSpaceMapper(const PropertyValueList& params)
 {
-    return params[0].isInt() ? new AddrSpaceMapper(static_cast<int>(params[0].asInt())) : nullptr;
+    int pageCount = 0;
+    if (!parseIntInRange(params[0], 1, AddrSpaceMapper::maxPageCount, pageCount))
+        return nullptr;
+    return new AddrSpaceMapper(pageCount);
 }
 
 EmuObject* createAddrSpaceShifter(const PropertyValueList& params)
 {
     AddressableDevice* target = findObjectAs<AddressableDevice>(params[0]);
-    if (!target || !params[1].isInt())
+    int shift = 0;
+    if (!target || !parseIntInRange(params[1], 0, AddrSpaceShifter::maxShift, shift))
         return nullptr;
-    return new AddrSpaceShifter(target, static_cast<int>(params[1].asInt()));
+    return new AddrSpaceShifter(target, shift);
 }
 
 EmuObject* createAddrSpaceInverter(const PropertyValueList& params)
@@ -42,26 +46,33 @@ EmuObject* createAddrSpaceInverter(const PropertyValueList& params)
 
 EmuObject* createNullSpace(const PropertyValueList& params)
 {
+    // Stored as a byte, as the data lines take it.
     return params[0].isInt() ? new NullSpace(static_cast<uint8_t>(params[0].asInt())) : nullptr;
 }
 
 EmuObject* createRam(const PropertyValueList& params)
 {
-    return params[0].isInt() ? new Ram(static_cast<int>(params[0].asInt())) : nullptr;
+    int size = 0;
+    return parseIntInRange(params[0], 1, Ram::maxSize, size) ? new Ram(size) : nullptr;
 }
 
 EmuObject* createRom(const PropertyValueList& params)
 {
-    return params[1].isInt() ? new Rom(params[0].asString(), static_cast<int>(params[1].asInt())) : nullptr;
+    int size = 0;
+    return parseIntInRange(params[1], 1, Rom::maxSize, size) ? new Rom(params[0].asString(), size) : nullptr;
 }
 
 EmuObject* createPeriodicInt8080(const PropertyValueList& params)
 {
+    // The RST number and the frequency count as 0 when they are no number; a
+    // number must be an RST of the 8080 and a frequency a period exists for.
     Cpu8080Compatible* cpu = findObjectAs<Cpu8080Compatible>(params[0]);
-    int64_t hz = params[2].asInt();
-    if (!cpu || hz <= 0)
+    int rst = 0;
+    int64_t hz = 0;
+    if (!cpu || (params[1].isInt() && !parseIntInRange(params[1], 0, PeriodicInt8080::maxRst, rst)) ||
+        !parseFrequency(params[2], hz))
         return nullptr;
-    return new PeriodicInt8080(cpu, static_cast<int>(params[1].asInt()), static_cast<int>(hz));
+    return new PeriodicInt8080(cpu, rst, hz);
 }
 
 EmuObject* createTranslator(const PropertyValueList& params)

@@ -1,5 +1,6 @@
 #include "core/AddressableDevice.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/PropertyParsers.h"
@@ -34,4 +35,23 @@ void writeByteTagged(AddressableDevice* device, int addr, uint8_t value, int* ta
     lastAccessTag = 0;
     device->writeByte(addr, value);
     *tag = lastAccessTag;
+}
+
+bool leadsTo(const AddressableDevice* from, const AddressableDevice* target)
+{
+    // Each device is looked at once: decoders sharing their devices would
+    // otherwise be walked once per path.
+    std::vector<const AddressableDevice*> pending{from};
+    std::vector<const AddressableDevice*> seen;
+    while (!pending.empty()) {
+        const AddressableDevice* device = pending.back();
+        pending.pop_back();
+        if (device == target)
+            return true;
+        if (!device || std::find(seen.begin(), seen.end(), device) != seen.end())
+            continue;
+        seen.push_back(device);
+        device->appendTargets(pending);
+    }
+    return false;
 }
