@@ -93,8 +93,8 @@ bool AddrSpace::addRangeProperty(const PropertyValueList& values, int which)
     // A range naming no device is refused: nothing may ever be forwarded to
     // a missing object. Neither may a device that leads back here, directly
     // or through other decoders, since every access would go round for ever.
-    AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
-    if (!device || leadsTo(device, this))
+    AddressableDevice* device = nullptr;
+    if (!borrowObject(values[0], device) || leadsTo(device, this))
         return false;
     // Bus addresses, first to last; the offset is an address of the device,
     // which may be larger than the bus. An absent offset is 0.

@@ -47,8 +47,8 @@ bool AddrSpaceMapper::setProperty(const std::string& propertyName, const Propert
         // A name that finds no bus device is refused, so no page ever leads to
         // a missing object; so is one that leads back here. An index that
         // names no page is taken and changes nothing.
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[1]);
-        if (!values[0].isInt() || !device)
+        AddressableDevice* device = nullptr;
+        if (!values[0].isInt() || !borrowObject(values[1], device))
             return false;
         int index = -1;
         return !parseIntInRange(values[0], 0, getPageCount() - 1, index) || setPage(index, device);

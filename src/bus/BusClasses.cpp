@@ -6,14 +6,12 @@
 #include "bus/AddrSpaceShifter.h"
 #include "bus/NullSpace.h"
 #include "bus/PageSelector.h"
-#include "bus/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "bus/Splitter.h"
 #include "bus/Translator.h"
 #include "core/ObjectFactory.h"
 #include "core/PropertyParsers.h"
-#include "cpu/Cpu8080Compatible.h"
 
 namespace {
 
@@ -62,19 +60,6 @@ EmuObject* createRom(const PropertyValueList& params)
     return parseIntInRange(params[1], 1, Rom::maxSize, size) ? new Rom(params[0].asString(), size) : nullptr;
 }
 
-EmuObject* createPeriodicInt8080(const PropertyValueList& params)
-{
-    // The RST number and the frequency count as 0 when they are no number; a
-    // number must be an RST of the 8080 and a frequency a period exists for.
-    Cpu8080Compatible* cpu = findObjectAs<Cpu8080Compatible>(params[0]);
-    int rst = 0;
-    int64_t hz = 0;
-    if (!cpu || (params[1].isInt() && !parseIntInRange(params[1], 0, PeriodicInt8080::maxRst, rst)) ||
-        !parseFrequency(params[2], hz))
-        return nullptr;
-    return new PeriodicInt8080(cpu, rst, hz);
-}
-
 EmuObject* createTranslator(const PropertyValueList& params)
 {
     AddressableDevice* target = findObjectAs<AddressableDevice>(params[0]);
@@ -92,7 +77,6 @@ void registerBusClasses(ObjectFactory& factory)
     factory.registerClass("NullSpace", createNullSpace);
     factory.registerClass("Ram", createRam);
     factory.registerClass("Rom", createRom);
-    factory.registerClass("PeriodicInt8080", createPeriodicInt8080);
     factory.registerClass("PageSelector", createWithoutParams<PageSelector>);
     factory.registerClass("Splitter", createWithoutParams<Splitter>);
     factory.registerClass("Translator", createTranslator);

@@ -22,7 +22,8 @@ bool Splitter::setProperty(const std::string& propertyName, const PropertyValueL
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "device") {
-        return addDevice(findObjectAs<AddressableDevice>(values[0]));
+        AddressableDevice* device = nullptr;
+        return borrowObject(values[0], device) && addDevice(device);
     }
     if (propertyName == "readValue") {
         readValue = static_cast<uint8_t>(values[0].asInt());

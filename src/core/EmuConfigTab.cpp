@@ -29,8 +29,8 @@ bool EmuConfigTab::setProperty(const std::string& propertyName, const PropertyVa
     }
     if (propertyName == "addControl") {
         int column = 0;
-        EmuConfigControl* control = findObjectAs<EmuConfigControl>(values[1]);
-        if (!control || !parseIntInRange(values[0], firstColumn, lastColumn, column))
+        EmuConfigControl* control = nullptr;
+        if (!parseIntInRange(values[0], firstColumn, lastColumn, column) || !borrowObject(values[1], control))
             return false;
         addControl(column, control);
         return true;
