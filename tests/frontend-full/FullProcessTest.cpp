@@ -31,7 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const chooserTitle = "Choose platform";
-const char* const rk86Title = "Kadmi 4.0.351: Радио-86РК";
+const char* const rk86Title = "Kadmi " KADMI_VERSION ": Радио-86РК";
 
 std::filesystem::path testData(const std::string& name)
 {
