@@ -9,13 +9,6 @@
 
 namespace {
 
-EmuObject* createRet8080Hook(const PropertyValueList& params)
-{
-    if (!params[0].isInt())
-        return nullptr;
-    return new Ret8080Hook(static_cast<uint16_t>(params[0].asInt()));
-}
-
 EmuObject* createCpu8080StatusWordSpace(const PropertyValueList& params)
 {
     Cpu8080* cpu = findObjectAs<Cpu8080>(params[0]);
@@ -28,6 +21,6 @@ void registerCpuClasses(ObjectFactory& factory)
 {
     factory.registerClass("CpuZ80", createWithoutParams<CpuZ80>);
     factory.registerClass("Cpu8080", createWithoutParams<Cpu8080>);
-    factory.registerClass("Ret8080Hook", createRet8080Hook);
+    factory.registerClass("Ret8080Hook", createHookAt<Ret8080Hook>);
     factory.registerClass("Cpu8080StatusWordSpace", createCpu8080StatusWordSpace);
 }

@@ -3,6 +3,7 @@
 #include "core/AddressableDevice.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu.h"
+#include "devices/TapeRedirector.h"
 
 CpuHook::~CpuHook()
 {
@@ -20,7 +21,7 @@ bool CpuHook::setProperty(const std::string& propertyName, const PropertyValueLi
         return true;
     }
     if (propertyName == "tapeRedirector") {
-        EmuObject* redirector = findEmuObject(values[0].asString());
+        auto* redirector = findObjectAs<TapeRedirector>(values[0]);
         if (!redirector)
             return false;
         tapeRedirector = redirector;

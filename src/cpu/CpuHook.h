@@ -16,6 +16,7 @@
 #include "core/EmuObject.h"
 
 class Cpu;
+class TapeRedirector;
 
 class CpuHook : public EmuObject {
 public:
@@ -34,6 +35,9 @@ public:
     // Compares the signature with memory at addr, addr + 1, ... (wrapping at
     // 64 KiB) through the processor's bus without tags or waits.
     bool checkSignature();
+    // What every hook that honours them asks first: enabled, and the
+    // signature (if any) in memory.
+    bool guardPasses() { return enabled && (!hasSignature || checkSignature()); }
 
     uint16_t getAddr() const { return addr; }
     Cpu* getCpu() const { return cpu; }
@@ -42,13 +46,23 @@ public:
     bool getHasSignature() const { return hasSignature; }
     const std::vector<uint8_t>& getSignature() const { return signature; }
     // The tape redirector the tape hooks work through (not owned, may be null).
-    EmuObject* getTapeRedirector() const { return tapeRedirector; }
+    TapeRedirector* getTapeRedirector() const { return tapeRedirector; }
 
 protected:
     Cpu* cpu = nullptr;                 // attached processor, not owned
     bool enabled = true;
-    EmuObject* tapeRedirector = nullptr; // not owned; tape hooks cast it
+    TapeRedirector* tapeRedirector = nullptr; // not owned
     bool hasSignature = false;
     uint16_t addr;                      // hook address, fixed at construction
     std::vector<uint8_t> signature;     // bytes expected at addr, addr + 1, ...
 };
+
+// The factory's creator of a hook class: the hook address is the one
+// required integer parameter, taken modulo 64 KiB; without it nothing is made.
+template <class T>
+EmuObject* createHookAt(const PropertyValueList& params)
+{
+    if (!params[0].isInt())
+        return nullptr;
+    return new T(static_cast<uint16_t>(params[0].asInt()));
+}

@@ -6,6 +6,7 @@
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
+#include "devices/TapeRedirector.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 
@@ -30,7 +31,10 @@ bool FileLoader::setProperty(const std::string& propertyName, const PropertyValu
         return true;
     }
     if (propertyName == "tapeRedirector") {
-        tapeRedirector = findEmuObject(values[0].asString());
+        auto* redirector = findObjectAs<TapeRedirector>(values[0]);
+        if (!redirector)
+            return false;
+        tapeRedirector = redirector;
         return true;
     }
     if (propertyName == "allowMultiblock")
@@ -78,9 +82,10 @@ void FileLoader::handOverToTape(const std::string& fileName, int fileSize, int r
 {
     if (!allowMultiblock || !tapeRedirector || remaining <= 0)
         return;
-    // The redirector is to get, in this order: assignFile(fileName, "r"),
-    // openFile(), assignFile("", "r"), seek(fileSize - remaining). Its class
-    // lands with the tape subsystem; until then there is nothing to hand to.
-    (void)fileName;
-    (void)fileSize;
+    // The same file, open at the next block; the fixed name is cleared again
+    // so that a later tape access, once this file is closed, asks the user.
+    tapeRedirector->assignFile(fileName, "r");
+    tapeRedirector->openFile();
+    tapeRedirector->assignFile(std::string(), "r");
+    tapeRedirector->seek(fileSize - remaining);
 }

@@ -24,11 +24,23 @@
 #include "cpu/Cpu8080StatusWordSpace.h"
 #include "cpu/CpuZ80.h"
 #include "cpu/Ret8080Hook.h"
+#include "devices/CloseFileHook.h"
 #include "devices/Crt8275.h"
 #include "devices/Dma8257.h"
+#include "devices/MsxTapeInHeaderHook.h"
+#include "devices/MsxTapeInHook.h"
+#include "devices/MsxTapeOutHeaderHook.h"
+#include "devices/MsxTapeOutHook.h"
 #include "devices/Ppi8255.h"
+#include "devices/RfsTapeInHeaderHook.h"
+#include "devices/RfsTapeInHook.h"
+#include "devices/RfsTapeOutHeaderHook.h"
+#include "devices/RfsTapeOutHook.h"
 #include "devices/RkFileLoader.h"
 #include "devices/RkKbdLayout.h"
+#include "devices/RkTapeInHook.h"
+#include "devices/RkTapeOutHook.h"
+#include "devices/TapeRedirector.h"
 #include "host/EmuWindow.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/rk86/Rk86Core.h"
@@ -80,6 +92,18 @@ const FactoryRow factoryTable[] = {
     {"RkKbdLayout", {}, isA<RkKbdLayout>},
     {"RkKeybLayout", {}, isA<RkKbdLayout>},
     {"RkFileLoader", {}, isA<RkFileLoader>},
+    {"TapeRedirector", {}, isA<TapeRedirector>},
+    {"RkTapeInHook", {"0xFB98"}, isA<RkTapeInHook>},
+    {"RkTapeOutHook", {"0xFC46"}, isA<RkTapeOutHook>},
+    {"MsxTapeInHeaderHook", {"0x00E1"}, isA<MsxTapeInHeaderHook>},
+    {"MsxTapeInHook", {"0x00E4"}, isA<MsxTapeInHook>},
+    {"MsxTapeOutHeaderHook", {"0x00EA"}, isA<MsxTapeOutHeaderHook>},
+    {"MsxTapeOutHook", {"0x00ED"}, isA<MsxTapeOutHook>},
+    {"RfsTapeInHeaderHook", {"0xF000"}, isA<RfsTapeInHeaderHook>},
+    {"RfsTapeInHook", {"0xF003"}, isA<RfsTapeInHook>},
+    {"RfsTapeOutHeaderHook", {"0xF006"}, isA<RfsTapeOutHeaderHook>},
+    {"RfsTapeOutHook", {"0xF009"}, isA<RfsTapeOutHook>},
+    {"CloseFileHook", {"0xF86C"}, isA<CloseFileHook>},
     {"Rk86Core", {}, isA<Rk86Core>},
     {"Rk86Renderer", {}, isA<Rk86Renderer>},
     {"RkKeyboard", {}, isA<RkKeyboard>},
