@@ -84,11 +84,7 @@ protected:
         for (int a = 0; a < ram->getSize(); ++a)
             ram->getBuffer()[a] = untouched;
     }
-    std::string file(const std::string& name, const Bytes& bytes)
-    {
-        scratch.write(name, std::string(bytes.begin(), bytes.end()));
-        return scratch.file(name);
-    }
+    std::string file(const std::string& name, const Bytes& bytes) { return scratch.writeBytes(name, bytes); }
     int changedBytes() const
     {
         int changed = 0;

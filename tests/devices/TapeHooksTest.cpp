@@ -3,8 +3,6 @@
 // makes them stand aside, and CloseFileHook.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,16 +135,8 @@ protected:
     uint8_t a() const { return static_cast<uint8_t>(cpu->getAF() >> 8); }
     bool carrySet() const { return (cpu->getAF() & carry) != 0; }
 
-    std::string file(const std::string& name, const Bytes& bytes)
-    {
-        scratch.write(name, std::string(bytes.begin(), bytes.end()));
-        return scratch.file(name);
-    }
-    Bytes contents(const std::string& name) const
-    {
-        std::ifstream in(scratch.file(name), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string file(const std::string& name, const Bytes& bytes) { return scratch.writeBytes(name, bytes); }
+    Bytes contents(const std::string& name) const { return scratch.readBytes(name); }
 };
 
 // An RK block as the monitor sends it: leader, sync, start, end, data,

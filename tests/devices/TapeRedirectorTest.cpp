@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,16 +26,8 @@ protected:
     TestEmulation emulation;
     TapeRedirector tape;
 
-    std::string file(const std::string& name, const Bytes& bytes)
-    {
-        scratch.write(name, std::string(bytes.begin(), bytes.end()));
-        return scratch.file(name);
-    }
-    Bytes contents(const std::string& name) const
-    {
-        std::ifstream in(scratch.file(name), std::ios::binary);
-        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string file(const std::string& name, const Bytes& bytes) { return scratch.writeBytes(name, bytes); }
+    Bytes contents(const std::string& name) const { return scratch.readBytes(name); }
     void answerDialog(const std::string& answer) { recordingHost().fileDialogAnswers.push_back(answer); }
     int dialogs() const
     {
