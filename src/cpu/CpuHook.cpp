@@ -3,7 +3,6 @@
 #include "core/AddressableDevice.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu.h"
-#include "devices/TapeRedirector.h"
 
 CpuHook::~CpuHook()
 {
@@ -21,11 +20,7 @@ bool CpuHook::setProperty(const std::string& propertyName, const PropertyValueLi
         return true;
     }
     if (propertyName == "tapeRedirector") {
-        auto* redirector = findObjectAs<TapeRedirector>(values[0]);
-        if (!redirector)
-            return false;
-        tapeRedirector = redirector;
-        return true;
+        return borrowObject(values[0], tapeRedirector);
     }
     if (propertyName == "signature") {
         setSignature(values[0].asString());

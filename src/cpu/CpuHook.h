@@ -16,7 +16,6 @@
 #include "core/EmuObject.h"
 
 class Cpu;
-class TapeRedirector;
 
 class CpuHook : public EmuObject {
 public:
@@ -46,12 +45,12 @@ public:
     bool getHasSignature() const { return hasSignature; }
     const std::vector<uint8_t>& getSignature() const { return signature; }
     // The tape redirector the tape hooks work through (not owned, may be null).
-    TapeRedirector* getTapeRedirector() const { return tapeRedirector; }
+    EmuObject* getTapeRedirector() const { return tapeRedirector; }
 
 protected:
     Cpu* cpu = nullptr;                 // attached processor, not owned
     bool enabled = true;
-    TapeRedirector* tapeRedirector = nullptr; // not owned
+    EmuObject* tapeRedirector = nullptr; // not owned; tape hooks cast it
     bool hasSignature = false;
     uint16_t addr;                      // hook address, fixed at construction
     std::vector<uint8_t> signature;     // bytes expected at addr, addr + 1, ...

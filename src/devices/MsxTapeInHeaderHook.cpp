@@ -4,9 +4,9 @@
 
 bool MsxTapeInHeaderHook::trigger()
 {
-    if (!ready() || wavPlaying() || tapeRedirector->isCancelled() || !openOnDemand())
+    if (!ready() || wavPlaying() || redirector()->isCancelled() || !openOnDemand())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     bool noData = !tape.isOpen() || tape.isEof();
     if (tape.isLvov()) {
         if (tape.getPos() == 0)

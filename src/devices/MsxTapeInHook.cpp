@@ -19,9 +19,9 @@ bool MsxTapeInHook::setProperty(const std::string& propertyName, const PropertyV
 
 bool MsxTapeInHook::trigger()
 {
-    if (!ready() || wavPlaying() || tapeRedirector->isCancelled())
+    if (!ready() || wavPlaying() || redirector()->isCancelled())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     bool noData = !tape.isOpen() || tape.isEof();
     if (apogeyFix && tape.getPos() == apogeySecondMarkerPos)
         tape.findPattern(casBlockMarker, casMarkerSize);
@@ -36,7 +36,7 @@ bool MsxTapeInHook::trigger()
 
 uint8_t MsxTapeInHook::nextByte()
 {
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     if (tape.isLvov()) {
         int pos = tape.getPos();
         if (pos == typeBytePos) {

@@ -4,9 +4,9 @@
 
 bool MsxTapeOutHeaderHook::trigger()
 {
-    if (!ready() || tapeRedirector->isCancelled() || !openOnDemand())
+    if (!ready() || redirector()->isCancelled() || !openOnDemand())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     if (tape.isLvov()) {
         if (regA() != 0) {
             if (tape.getPos() != 0)

@@ -15,9 +15,9 @@ bool MsxTapeOutHook::setProperty(const std::string& propertyName, const Property
 
 bool MsxTapeOutHook::trigger()
 {
-    if (!ready() || wavPlaying() || tapeRedirector->isCancelled() || !tapeRedirector->isOpen())
+    if (!ready() || wavPlaying() || redirector()->isCancelled() || !redirector()->isOpen())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     uint8_t value = outRegC ? regC() : regA();
     if (count != 0 && tape.getPos() == afterSignature)
         count = 0;

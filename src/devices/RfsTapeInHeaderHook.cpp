@@ -4,7 +4,7 @@
 
 bool RfsTapeInHeaderHook::trigger()
 {
-    if (!ready() || wavPlaying() || tapeRedirector->isCancelled() || !openOnDemand())
+    if (!ready() || wavPlaying() || redirector()->isCancelled() || !openOnDemand())
         return false;
     setCarry(false);
     return returnFromRoutine();

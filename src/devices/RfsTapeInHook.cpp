@@ -4,9 +4,9 @@
 
 bool RfsTapeInHook::trigger()
 {
-    if (!ready() || wavPlaying() || tapeRedirector->isCancelled())
+    if (!ready() || wavPlaying() || redirector()->isCancelled())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     uint8_t value = 0;
     if (tape.isOpen() && !tape.isEof()) {
         value = tape.readByte();

@@ -4,7 +4,7 @@
 
 bool RfsTapeOutHeaderHook::trigger()
 {
-    if (!ready() || tapeRedirector->isCancelled() || !openOnDemand())
+    if (!ready() || redirector()->isCancelled() || !openOnDemand())
         return false;
     return returnFromRoutine();
 }

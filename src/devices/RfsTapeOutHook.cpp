@@ -4,8 +4,8 @@
 
 bool RfsTapeOutHook::trigger()
 {
-    if (!ready() || wavPlaying() || tapeRedirector->isCancelled() || !tapeRedirector->isOpen())
+    if (!ready() || wavPlaying() || redirector()->isCancelled() || !redirector()->isOpen())
         return false;
-    tapeRedirector->writeByte(regC());
+    redirector()->writeByte(regC());
     return returnFromRoutine();
 }

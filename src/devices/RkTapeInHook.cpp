@@ -37,9 +37,9 @@ void RkTapeInHook::reset()
 
 bool RkTapeInHook::trigger()
 {
-    if (!ready() || wavPlaying() || theEmulation->getCurClock() < suspendedUntil || tapeRedirector->isCancelled())
+    if (!ready() || wavPlaying() || theEmulation->getCurClock() < suspendedUntil || redirector()->isCancelled())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     uint8_t sync = 0;
     // At the start of a file (also before one is open: the peek opens it) a
     // leading sync byte is consumed.

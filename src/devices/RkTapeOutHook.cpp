@@ -13,9 +13,9 @@ bool RkTapeOutHook::setProperty(const std::string& propertyName, const PropertyV
 
 bool RkTapeOutHook::trigger()
 {
-    if (!ready() || tapeRedirector->isCancelled())
+    if (!ready() || redirector()->isCancelled())
         return false;
-    TapeRedirector& tape = *tapeRedirector;
+    TapeRedirector& tape = *redirector();
     if (!tape.isOpen()) {
         tape.openFile();
         syncSeen = false;

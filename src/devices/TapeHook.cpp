@@ -1,11 +1,26 @@
 #include "devices/TapeHook.h"
 
 #include "core/Emulation.h"
+#include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/TapeRedirector.h"
 
 namespace {
 constexpr uint16_t carryFlag = 0x01;
+}
+
+bool TapeHook::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    // The processor's hook keeps any object; only a redirector will do here,
+    // so redirector() may take it as one.
+    if (propertyName == "tapeRedirector" && !findObjectAs<TapeRedirector>(values[0]))
+        return false;
+    return CpuHook::setProperty(propertyName, values);
+}
+
+TapeRedirector* TapeHook::redirector() const
+{
+    return static_cast<TapeRedirector*>(tapeRedirector);
 }
 
 bool TapeHook::parseOutReg(const PropertyValue& value, bool& flag, const char* other)
@@ -32,9 +47,9 @@ bool TapeHook::wavPlaying()
 
 bool TapeHook::openOnDemand()
 {
-    if (!tapeRedirector->isOpen())
-        tapeRedirector->openFile();
-    return !tapeRedirector->isCancelled();
+    if (!redirector()->isOpen())
+        redirector()->openFile();
+    return !redirector()->isCancelled();
 }
 
 Cpu8080Compatible* TapeHook::processor() const

@@ -16,10 +16,14 @@
 #include "cpu/CpuHook.h"
 
 class Cpu8080Compatible;
+class TapeRedirector;
 
 class TapeHook : public CpuHook {
 public:
     using CpuHook::CpuHook;
+
+    // "tapeRedirector" must name a tape redirector.
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
     // The 8-byte marker that begins every block of an MSX-style CAS file, at
     // a file offset that is a multiple of 8.
@@ -38,6 +42,7 @@ protected:
 
     // The guard, a redirector and a processor to work on.
     bool ready();
+    TapeRedirector* redirector() const;
     // Whether the emulation's tape player is playing a file.
     static bool wavPlaying();
     // Opens a file when none is open; false when the redirector is cancelled

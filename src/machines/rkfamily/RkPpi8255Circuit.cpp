@@ -1,10 +1,10 @@
-#include "machines/rk86/RkPpi8255Circuit.h"
+#include "machines/rkfamily/RkPpi8255Circuit.h"
 
 #include "core/Platform.h"
 #include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
 #include "host/GeneralSoundSource.h"
-#include "machines/rk86/RkKeyboard.h"
+#include "machines/rkfamily/RkKeyboard.h"
 
 namespace {
 constexpr uint8_t noKeysHeld = 0xFF;
@@ -15,12 +15,10 @@ bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const Proper
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "rkKeyboard") {
-        rkKeyboard = findObjectAs<RkKeyboard>(values[0]);
-        return true;
+        return borrowObject(values[0], rkKeyboard);
     }
     if (propertyName == "tapeSoundSource") {
-        tapeSoundSource = findObjectAs<GeneralSoundSource>(values[0]);
-        return true;
+        return borrowObject(values[0], tapeSoundSource);
     }
     return false;
 }
