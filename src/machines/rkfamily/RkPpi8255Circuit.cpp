@@ -1,8 +1,10 @@
 #include "machines/rkfamily/RkPpi8255Circuit.h"
 
+#include "core/Emulation.h"
 #include "core/Platform.h"
 #include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
+#include "devices/WavReader.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/rkfamily/RkKeyboard.h"
 
@@ -25,9 +27,8 @@ bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const Proper
 
 bool RkPpi8255Circuit::tapeInputLevel()
 {
-    // The emulation's tape player ("wavReader") is not part of the build yet:
-    // until it is, nothing plays and the input stays low.
-    return false;
+    WavReader* reader = theEmulation->getWavReader();
+    return reader && reader->getCurrentLevel();
 }
 
 uint8_t RkPpi8255Circuit::getPortA()
