@@ -1,5 +1,7 @@
 #include "devices/FileLoader.h"
 
+#include <cstdint>
+
 #include "core/AddressableDevice.h"
 #include "core/Emulation.h"
 #include "core/LogStream.h"
@@ -24,10 +26,9 @@ bool FileLoader::setProperty(const std::string& propertyName, const PropertyValu
         return borrowObject(values[0], addrSpace);
     }
     if (propertyName == "skipTicks") {
-        if (!values[0].isInt() || values[0].asInt() < 0)
-            return false;
-        skipTicks = values[0].asInt();
-        return true;
+        // Processor clocks; their product with the processor's divider must
+        // stay within 64 bits.
+        return parseIntInRange(values[0], 0, INT32_MAX, skipTicks);
     }
     if (propertyName == "tapeRedirector") {
         return borrowObject(values[0], tapeRedirector);

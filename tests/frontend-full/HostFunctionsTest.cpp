@@ -150,7 +150,7 @@ TEST(HostAnswers, SymbolsVersionAndReload)
     std::list<std::string> symbols;
     palGetConfigSymbols(symbols);
     EXPECT_EQ(symbols, (std::list<std::string>{"SDL", "WX"}));
-    EXPECT_EQ(palVersionText(), "4.0.351");
+    EXPECT_EQ(palVersionText(), KADMI_VERSION);
     EXPECT_FALSE(palShouldReloadPlatform("rk86", nullptr));
     std::map<std::string, std::string> variables;
     palGetPlatformVariables("rk86", variables);
