@@ -4,6 +4,7 @@
 
 #include "core/LogStream.h"
 #include "core/ObjectFactory.h"
+#include "core/PropertyParsers.h"
 #include "devices/CloseFileHook.h"
 #include "devices/Covox.h"
 #include "devices/Crt8275.h"
@@ -33,13 +34,13 @@ namespace {
 EmuObject* createCovox(const PropertyValueList& params)
 {
     // A converter of no bits, or more than the sum can scale, has no level.
-    const int64_t bits = params[0].asInt();
-    if (bits < Covox::minBits || bits > Covox::maxBits) {
+    int bits = 0;
+    if (!parseIntInRange(params[0], Covox::minBits, Covox::maxBits, bits)) {
         logStream << "Covox: the bit count must be " + std::to_string(Covox::minBits) + " to " +
                          std::to_string(Covox::maxBits) + ", not \"" + params[0].asString() + "\"\n";
         return nullptr;
     }
-    return new Covox(static_cast<int>(bits));
+    return new Covox(bits);
 }
 
 } // namespace

@@ -3,18 +3,15 @@
 #include <climits>
 
 #include "core/Emulation.h"
+#include "core/PropertyParsers.h"
 #include "devices/TapeRedirector.h"
 
 bool RkTapeInHook::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (TapeHook::setProperty(propertyName, values))
         return true;
-    if (propertyName == "suspendAfterResetForMs") {
-        if (!values[0].isInt() || values[0].asInt() < 0 || values[0].asInt() > INT_MAX)
-            return false;
-        suspendAfterResetForMs = static_cast<int>(values[0].asInt());
-        return true;
-    }
+    if (propertyName == "suspendAfterResetForMs")
+        return parseIntInRange(values[0], 0, INT_MAX, suspendAfterResetForMs);
     return false;
 }
 

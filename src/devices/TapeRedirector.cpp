@@ -58,12 +58,8 @@ bool TapeRedirector::setProperty(const std::string& propertyName, const Property
         filter = values[0].asString();
         return true;
     }
-    if (propertyName == "timeout") {
-        if (!values[0].isInt() || values[0].asInt() < 0 || values[0].asInt() > INT_MAX)
-            return false;
-        timeout = static_cast<int>(values[0].asInt());
-        return true;
-    }
+    if (propertyName == "timeout")
+        return parseIntInRange(values[0], 0, INT_MAX, timeout);
     return false;
 }
 
