@@ -6,7 +6,6 @@
 #ifdef KADMI_TEST_X11
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,14 +23,15 @@
 #include <map>
 #include <sstream>
 
-extern char** environ;
+#include "core/ScratchDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const char* const chooserTitle = "Choose platform";
-const char* const rk86Title = "Kadmi 4.0.351: Радио-86РК";
+const char* const rk86Title = "Kadmi " KADMI_VERSION ": Радио-86РК";
 
 std::filesystem::path testData(const std::string& name)
 {
@@ -92,33 +92,19 @@ protected:
                 GTEST_SKIP() << "RK-86 test data not found in " << KADMI_TESTDATA_DIR;
             }
         }
-        if (system("command -v Xvfb >/dev/null 2>&1") != 0) {
-            if (std::getenv("CI"))
-                FAIL() << "Xvfb is needed for the process tests";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        // Two machine windows side by side.
+        ASSERT_NO_FATAL_FAILURE(virtualDisplay.start("1800x700x24"));
+        if (IsSkipped())
+            return;
+        display = virtualDisplay.display;
         makeProgramDirectory();
-        startDisplay();
     }
 
-    void TearDown() override
-    {
-        stopProgram();
-        if (display)
-            XCloseDisplay(display);
-        if (xvfb) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { stopProgram(); }
 
     void makeProgramDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-full-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = scratch.path;
         std::filesystem::path bin(KADMI_BINARY_DIR);
         std::filesystem::create_directories(dir / "rk86");
         std::filesystem::copy_file(bin / "kadmi", dir / "kadmi");
@@ -128,37 +114,10 @@ protected:
         std::filesystem::copy_file(testData("rk_font.bin"), dir / "rk86" / "rk_font.bin");
     }
 
-    void startDisplay()
-    {
-        int displayPipe[2];
-        ASSERT_EQ(pipe(displayPipe), 0);
-        std::string fd = std::to_string(displayPipe[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1800x700x24", "-nolisten", "tcp",
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(displayPipe[1]);
-        std::string number;
-        char c;
-        pollfd wait{displayPipe[0], POLLIN, 0};
-        while (poll(&wait, 1, 10000) > 0 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(displayPipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
-        displayName = ":" + number;
-        display = XOpenDisplay(displayName.c_str());
-        ASSERT_NE(display, nullptr);
-        // A window that goes between finding it and sending to it is no fault.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    }
-
     // Starts kadmi from its directory; its standard output and error are kept.
     void startProgram(std::map<std::string, std::string> environment = {})
     {
-        std::map<std::string, std::string> env{{"DISPLAY", displayName},
+        std::map<std::string, std::string> env{{"DISPLAY", virtualDisplay.name},
                                                {"SDL_VIDEODRIVER", "x11"},
                                                {"SDL_AUDIODRIVER", "dummy"},
                                                // Keys sent to a window come as core X events,
@@ -275,30 +234,10 @@ protected:
         return 0;
     }
 
-    // No window manager gives the focus here, so the window is told it has it.
-    void focus(Window window)
-    {
-        XEvent event{};
-        event.xfocus.type = FocusIn;
-        event.xfocus.window = window;
-        event.xfocus.mode = NotifyNormal;
-        event.xfocus.detail = NotifyNonlinear;
-        XSendEvent(display, window, False, FocusChangeMask, &event);
-    }
-
     void key(Window window, KeySym symbol, unsigned state = 0)
     {
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.same_screen = True;
-            event.xkey.state = state;
-            event.xkey.time = CurrentTime;
-            event.xkey.keycode = XKeysymToKeycode(display, symbol);
-            XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-        }
+        virtualDisplay.sendKey(window, symbol, KeyPress, state);
+        virtualDisplay.sendKey(window, symbol, KeyRelease, state);
         XSync(display, False);
         usleep(100000);
     }
@@ -308,20 +247,12 @@ protected:
     // that come before.
     void altKey(Window window, KeySym symbol)
     {
-        focus(window);
+        virtualDisplay.focus(window);
         XSync(display, False);
         usleep(400000);
-        XEvent alt{};
-        alt.xkey.type = KeyPress;
-        alt.xkey.window = window;
-        alt.xkey.root = DefaultRootWindow(display);
-        alt.xkey.same_screen = True;
-        alt.xkey.keycode = XKeysymToKeycode(display, XK_Alt_L);
-        XSendEvent(display, window, False, KeyPressMask, &alt);
+        virtualDisplay.sendKey(window, XK_Alt_L, KeyPress);
         key(window, symbol, Mod1Mask);
-        alt.xkey.type = KeyRelease;
-        alt.xkey.state = Mod1Mask;
-        XSendEvent(display, window, False, KeyReleaseMask, &alt);
+        virtualDisplay.sendKey(window, XK_Alt_L, KeyRelease, Mod1Mask);
         XSync(display, False);
     }
 
@@ -333,7 +264,7 @@ protected:
         ASSERT_NE(chooser, 0u);
         // The dialog may be mapped before it takes keys.
         usleep(300000);
-        focus(chooser);
+        virtualDisplay.focus(chooser);
         XSync(display, False);
         usleep(200000);
         for (KeySym symbol : keys)
@@ -372,10 +303,10 @@ protected:
         return false;
     }
 
+    ScratchDir scratch;
+    VirtualDisplay virtualDisplay;
     std::filesystem::path dir;
-    std::string displayName;
     Display* display = nullptr;
-    pid_t xvfb = 0;
     pid_t child = 0;
     int outputFd = -1;
     std::string output;
