@@ -14,6 +14,7 @@
 #include "devices/FileLoader.h"
 #include "devices/KbdLayout.h"
 #include "devices/Keyboard.h"
+#include "devices/RamDisk.h"
 #include "host/EmuWindow.h"
 
 namespace {
@@ -87,6 +88,8 @@ void Platform::findSpecialChildren()
             loader = dynamic_cast<FileLoader*>(child);
         if (!kbdLayout)
             kbdLayout = dynamic_cast<KbdLayout*>(child);
+        if (!ramDisk)
+            ramDisk = dynamic_cast<RamDisk*>(child);
         if (!configTabId)
             if (auto* tab = dynamic_cast<EmuConfigTab*>(child))
                 configTabId = tab->getTabId();
@@ -244,8 +247,15 @@ void Platform::handleCommand(EmuCommand cmd)
         if (diskB)
             diskB->chooseFile();
         break;
+    case CMD_LOAD_RAM_DISK:
+        if (ramDisk)
+            ramDisk->loadFromFile();
+        break;
+    case CMD_SAVE_RAM_DISK:
+        if (ramDisk)
+            ramDisk->saveToFile();
+        break;
     default:
-        // CMD_LOAD_RAM_DISK, CMD_SAVE_RAM_DISK: ramDisk, when its class lands.
         break;
     }
 }

@@ -7,10 +7,12 @@
 #include "devices/Fdc1793.h"
 #include "devices/FdImage.h"
 #include "devices/Ppi8255.h"
+#include "devices/RamDisk.h"
 #include "devices/RkFddController.h"
 #include "devices/RkFddRegister.h"
 #include "devices/RkFileLoader.h"
 #include "devices/RkKbdLayout.h"
+#include "devices/RkRomDisk.h"
 
 namespace {
 
@@ -30,6 +32,23 @@ EmuObject* createFdImage(const PropertyValueList& params)
                        static_cast<int>(params[2].asInt()), static_cast<int>(params[3].asInt()));
 }
 
+EmuObject* createRamDisk(const PropertyValueList& params)
+{
+    if (!params[0].isInt() || !params[1].isInt())
+        return nullptr;
+    if (!RamDisk::isValidGeometry(params[0].asInt(), params[1].asInt())) {
+        logStream << "RamDisk: the page count must be 1 to " + std::to_string(RamDisk::maxPages) +
+                         " and the page size at least 1, the whole disk at most 2 GiB\n";
+        return nullptr;
+    }
+    return new RamDisk(static_cast<int>(params[0].asInt()), static_cast<int>(params[1].asInt()));
+}
+
+EmuObject* createRkRomDisk(const PropertyValueList& params)
+{
+    return new RkRomDisk(params[0].asString());
+}
+
 } // namespace
 
 void registerDeviceClasses(ObjectFactory& factory)
@@ -39,8 +58,10 @@ void registerDeviceClasses(ObjectFactory& factory)
     factory.registerClass("Fdc1793", createWithoutParams<Fdc1793>);
     factory.registerClass("FdImage", createFdImage);
     factory.registerClass("Ppi8255", createWithoutParams<Ppi8255>);
+    factory.registerClass("RamDisk", createRamDisk);
     factory.registerClass("RkFddController", createWithoutParams<RkFddController>);
     factory.registerClass("RkFddRegister", createWithoutParams<RkFddRegister>);
+    factory.registerClass("RkRomDisk", createRkRomDisk);
     factory.registerClass("RkFileLoader", createWithoutParams<RkFileLoader>);
     factory.registerClass("RkKbdLayout", createWithoutParams<RkKbdLayout>);
     factory.registerClass("RkKeybLayout", createWithoutParams<RkKbdLayout>);
