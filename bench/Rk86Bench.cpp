@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int64_t masterHz = 16000000;
-constexpr int64_t frameTicks = masterHz / 50;
-
 void BM_Rk86Monitor(benchmark::State& state)
 {
     std::filesystem::path data(KADMI_BINARY_DIR);
@@ -56,6 +53,8 @@ void BM_Rk86Monitor(benchmark::State& state)
             state.SkipWithError("the RK-86 did not start");
         } else {
             Platform* machine = emulation->getPlatforms().front();
+            const int64_t masterHz = emulation->getFrequency(); // as kadmi.conf sets it
+            const int64_t frameTicks = masterHz / 50;
             emulation->runTicks(2 * masterHz); // past the monitor's start-up
             for (auto _ : state) {
                 emulation->runTicks(frameTicks);

@@ -86,8 +86,8 @@ bool AddrSpace::addRangeProperty(const PropertyValueList& values, int which)
 {
     // A range naming no device is refused: nothing may ever be forwarded to
     // a missing object.
-    AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
-    if (!device || !values[1].isInt() || !values[2].isInt())
+    AddressableDevice* device = nullptr;
+    if (!borrowObject(values[0], device) || !values[1].isInt() || !values[2].isInt())
         return false;
     int first = static_cast<int>(values[1].asInt());
     int last = static_cast<int>(values[2].asInt());

@@ -39,8 +39,8 @@ bool AddrSpaceMapper::setProperty(const std::string& propertyName, const Propert
             return false;
         // A name that finds no bus device is refused, so no page ever leads to
         // a missing object.
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[1]);
-        if (!device)
+        AddressableDevice* device = nullptr;
+        if (!borrowObject(values[1], device))
             return false;
         setPage(static_cast<int>(values[0].asInt()), device);
         return true;

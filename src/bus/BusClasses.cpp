@@ -6,14 +6,12 @@
 #include "bus/AddrSpaceShifter.h"
 #include "bus/NullSpace.h"
 #include "bus/PageSelector.h"
-#include "bus/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "bus/Splitter.h"
 #include "bus/Translator.h"
 #include "core/ObjectFactory.h"
 #include "core/PropertyParsers.h"
-#include "cpu/Cpu8080Compatible.h"
 
 namespace {
 
@@ -55,15 +53,6 @@ EmuObject* createRom(const PropertyValueList& params)
     return params[1].isInt() ? new Rom(params[0].asString(), static_cast<int>(params[1].asInt())) : nullptr;
 }
 
-EmuObject* createPeriodicInt8080(const PropertyValueList& params)
-{
-    Cpu8080Compatible* cpu = findObjectAs<Cpu8080Compatible>(params[0]);
-    int64_t hz = params[2].asInt();
-    if (!cpu || hz <= 0)
-        return nullptr;
-    return new PeriodicInt8080(cpu, static_cast<int>(params[1].asInt()), static_cast<int>(hz));
-}
-
 EmuObject* createTranslator(const PropertyValueList& params)
 {
     AddressableDevice* target = findObjectAs<AddressableDevice>(params[0]);
@@ -81,7 +70,6 @@ void registerBusClasses(ObjectFactory& factory)
     factory.registerClass("NullSpace", createNullSpace);
     factory.registerClass("Ram", createRam);
     factory.registerClass("Rom", createRom);
-    factory.registerClass("PeriodicInt8080", createPeriodicInt8080);
     factory.registerClass("PageSelector", createWithoutParams<PageSelector>);
     factory.registerClass("Splitter", createWithoutParams<Splitter>);
     factory.registerClass("Translator", createTranslator);

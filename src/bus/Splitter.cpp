@@ -14,8 +14,8 @@ bool Splitter::setProperty(const std::string& propertyName, const PropertyValueL
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "device") {
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
-        if (!device)
+        AddressableDevice* device = nullptr;
+        if (!borrowObject(values[0], device))
             return false;
         addDevice(device);
         return true;

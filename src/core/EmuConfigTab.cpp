@@ -30,8 +30,8 @@ bool EmuConfigTab::setProperty(const std::string& propertyName, const PropertyVa
     if (propertyName == "addControl") {
         if (!values[0].isInt() || values[0].asInt() < firstColumn || values[0].asInt() > lastColumn)
             return false;
-        EmuConfigControl* control = findObjectAs<EmuConfigControl>(values[1]);
-        if (!control)
+        EmuConfigControl* control = nullptr;
+        if (!borrowObject(values[1], control))
             return false;
         addControl(static_cast<int>(values[0].asInt()), control);
         return true;

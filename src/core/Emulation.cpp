@@ -9,6 +9,7 @@
 #include "core/IActive.h"
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
+#include "devices/WavReader.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 #include "host/SoundMixer.h"
@@ -32,8 +33,9 @@ Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
     // Before anything that makes sound: every source joins it when built.
     soundMixer = new SoundMixer;
     soundMixer->setName("soundMixer");
-    // "wavReader" is created here once the tape player exists; every use of
-    // it is guarded until then.
+    // After the mixer: the tape player's sound source joins it.
+    wavReader = new WavReader;
+    wavReader->setName("wavReader");
 
     {
         ConfigReader reader("kadmi.conf", std::string());
@@ -73,6 +75,8 @@ Emulation::~Emulation()
 
     delete config;
     config = nullptr;
+    delete wavReader;
+    wavReader = nullptr;
 
     // Sources still alive after this see no mixer and leave none.
     delete soundMixer;
@@ -527,7 +531,7 @@ void Emulation::handleCommand(EmuWindow* window, EmuCommand cmd)
         config->showConfigWindow(EmuConfig::helpTabId);
         return;
     case CMD_OPEN_TAPE:
-        // The tape player's openOrStop() once it exists.
+        wavReader->openOrStop();
         return;
     case CMD_CHOOSE_PLATFORM:
         choosePlatform(window, platform);

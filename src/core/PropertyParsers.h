@@ -28,3 +28,18 @@ T* findObjectAs(const PropertyValue& value)
 {
     return dynamic_cast<T*>(findEmuObject(value.asString()));
 }
+
+// The one way a property borrows the object it names: target becomes the
+// object when it is of class T, and the answer is true. A name that finds
+// nothing, or an object of another class, answers false and leaves target as
+// it was, so the reader reports the failed assignment with its file and line
+// instead of the machine running on with a null it will not explain.
+template <class T>
+bool borrowObject(const PropertyValue& value, T*& target)
+{
+    T* found = findObjectAs<T>(value);
+    if (!found)
+        return false;
+    target = found;
+    return true;
+}

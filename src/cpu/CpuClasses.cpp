@@ -5,6 +5,7 @@
 #include "cpu/Cpu8080.h"
 #include "cpu/Cpu8080StatusWordSpace.h"
 #include "cpu/CpuZ80.h"
+#include "cpu/PeriodicInt8080.h"
 #include "cpu/Ret8080Hook.h"
 
 namespace {
@@ -14,6 +15,15 @@ EmuObject* createRet8080Hook(const PropertyValueList& params)
     if (!params[0].isInt())
         return nullptr;
     return new Ret8080Hook(static_cast<uint16_t>(params[0].asInt()));
+}
+
+EmuObject* createPeriodicInt8080(const PropertyValueList& params)
+{
+    Cpu8080Compatible* cpu = findObjectAs<Cpu8080Compatible>(params[0]);
+    int64_t hz = params[2].asInt();
+    if (!cpu || hz <= 0)
+        return nullptr;
+    return new PeriodicInt8080(cpu, static_cast<int>(params[1].asInt()), static_cast<int>(hz));
 }
 
 EmuObject* createCpu8080StatusWordSpace(const PropertyValueList& params)
@@ -30,4 +40,5 @@ void registerCpuClasses(ObjectFactory& factory)
     factory.registerClass("Cpu8080", createWithoutParams<Cpu8080>);
     factory.registerClass("Ret8080Hook", createRet8080Hook);
     factory.registerClass("Cpu8080StatusWordSpace", createCpu8080StatusWordSpace);
+    factory.registerClass("PeriodicInt8080", createPeriodicInt8080);
 }

@@ -22,13 +22,13 @@ bool Dma8257::setProperty(const std::string& propertyName, const PropertyValueLi
     if (AddressableDevice::setProperty(propertyName, values))
         return true;
     if (propertyName == "addrSpace") {
-        addrSpace = findObjectAs<AddressableDevice>(values[0]);
+        if (!borrowObject(values[0], addrSpace))
+            return false;
         bus = dynamic_cast<AddrSpace*>(addrSpace);
         return true;
     }
     if (propertyName == "cpu") {
-        cpu = findObjectAs<Cpu>(values[0]);
-        return true;
+        return borrowObject(values[0], cpu);
     }
     return false;
 }

@@ -28,11 +28,7 @@ bool FdImage::assignToDrive(const PropertyValueList& values, FdImage** drives, i
     int64_t drive = values[0].asInt();
     if (drive < 0 || drive >= numDrives)
         return true;
-    FdImage* image = findObjectAs<FdImage>(values[1]);
-    if (!image)
-        return false;
-    drives[drive] = image;
-    return true;
+    return borrowObject(values[1], drives[drive]);
 }
 
 FdImage::FdImage(int tracks, int heads, int sectorsPerTrack, int sectorSize)

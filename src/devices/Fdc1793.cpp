@@ -43,11 +43,10 @@ bool Fdc1793::setProperty(const std::string& propertyName, const PropertyValueLi
     if (propertyName == "fdImage")
         return FdImage::assignToDrive(values, images, numDrives);
     if (propertyName == "dma") {
-        Dma8257* found = findObjectAs<Dma8257>(values[0]);
-        if (!found || !values[1].isInt() || values[1].asInt() < 0 || values[1].asInt() >= Dma8257::numChannels)
+        int64_t channel = values[1].asInt();
+        if (!values[1].isInt() || channel < 0 || channel >= Dma8257::numChannels || !borrowObject(values[0], dma))
             return false;
-        dma = found;
-        dmaChannel = static_cast<int>(values[1].asInt());
+        dmaChannel = static_cast<int>(channel);
         return true;
     }
     return false;

@@ -42,11 +42,7 @@ bool RamDisk::setProperty(const std::string& propertyName, const PropertyValueLi
         int64_t index = values[0].asInt();
         if (index < 0 || index >= pageCount)
             return true; // beyond the disk: nothing to assign
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[1]);
-        if (!device)
-            return false;
-        pages[index] = device;
-        return true;
+        return borrowObject(values[1], pages[index]);
     }
     if (propertyName == "filter") {
         filter = values[0].asString();

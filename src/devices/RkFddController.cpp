@@ -25,10 +25,8 @@ bool RkFddController::setProperty(const std::string& propertyName, const Propert
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "fddRegister") {
-        RkFddRegister* found = findObjectAs<RkFddRegister>(values[0]);
-        if (!found)
+        if (!borrowObject(values[0], fddRegister))
             return false;
-        fddRegister = found;
         fddRegister->setController(this);
         return true;
     }

@@ -126,7 +126,7 @@ void PalFile::seek(int64_t pos)
         SDL_RWseek(stream, pos, RW_SEEK_SET);
 }
 
-void PalFile::skip(int delta)
+void PalFile::skip(int64_t delta)
 {
     if (stream)
         SDL_RWseek(stream, delta, RW_SEEK_CUR);

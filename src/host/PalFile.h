@@ -37,7 +37,7 @@ public:
 
     int64_t getSize();
     void seek(int64_t pos);
-    void skip(int delta);
+    void skip(int64_t delta);
     int64_t getPos();
     bool isEof();
 

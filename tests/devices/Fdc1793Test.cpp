@@ -157,6 +157,9 @@ TEST_F(Fdc1793Fixture, TheIndexPulseLasts3msEvery200ms)
         theEmulation->advanceCurClock(c.ticks);
         EXPECT_EQ((status() & FDC_DATA_REQUEST) != 0, c.index) << c.ticks;
     }
+    // Back to where the sound mixer stands, which has not run those days and
+    // would catch up with them when the emulation ends.
+    theEmulation->advanceCurClock(0);
 }
 
 TEST_F(Fdc1793Fixture, WrittenSectorsLandAtTheirOffsetsAndReadBack)

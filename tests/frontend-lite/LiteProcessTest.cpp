@@ -375,7 +375,7 @@ TEST_F(LiteOnDisplay, WindowTitleIsTheLiteVersionAndTheCaption)
     RunResult result = runUntil(
         {},
         [&](const std::string&) {
-            titled = titled || windowNamed(display, DefaultRootWindow(display), "Kadmi 4.0.351/lite: Beta");
+            titled = titled || windowNamed(display, DefaultRootWindow(display), "Kadmi " KADMI_VERSION "/lite: Beta");
             return titled;
         },
         displayEnvironment());
@@ -386,7 +386,7 @@ TEST_F(LiteOnDisplay, WindowTitleIsTheLiteVersionAndTheCaption)
 TEST_F(LiteOnDisplay, ClosingTheLastWindowEndsTheProgram)
 {
     auto started = std::chrono::steady_clock::now();
-    RunResult result = runOnDisplay("Kadmi 4.0.351/lite: Beta", [&](Window window) {
+    RunResult result = runOnDisplay("Kadmi " KADMI_VERSION "/lite: Beta", [&](Window window) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = window;
@@ -403,7 +403,7 @@ TEST_F(LiteOnDisplay, ClosingTheLastWindowEndsTheProgram)
 TEST_F(LiteOnDisplay, AltXEndsTheProgram)
 {
     auto started = std::chrono::steady_clock::now();
-    RunResult result = runOnDisplay("Kadmi 4.0.351/lite: Beta", [&](Window window) {
+    RunResult result = runOnDisplay("Kadmi " KADMI_VERSION "/lite: Beta", [&](Window window) {
         // No window manager gives the focus here, so the window is told it has it.
         XEvent focus{};
         focus.xfocus.type = FocusIn;

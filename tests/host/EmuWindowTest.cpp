@@ -123,7 +123,7 @@ TEST_F(EmuWindowTest, CreatedByTheFactoryAndNamedInTheTitle)
 
     window->setCaption("Radio-86RK");
     EXPECT_EQ(window->getCaption(), "Radio-86RK");
-    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(window->getWindowId())), "Kadmi 4.0.351: Radio-86RK");
+    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(window->getWindowId())), "Kadmi " KADMI_VERSION ": Radio-86RK");
     EXPECT_EQ(window->getPropertyValue("caption"), "Radio-86RK");
     EXPECT_EQ(window->getPlatformObjectName(), "");
 }

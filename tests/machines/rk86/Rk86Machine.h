@@ -26,8 +26,6 @@
 
 namespace rk86test {
 
-constexpr int64_t masterHz = 16000000;
-
 inline std::filesystem::path testData(const std::string& name)
 {
     return std::filesystem::path(KADMI_TESTDATA_DIR) / "rk86" / name;
@@ -106,7 +104,11 @@ protected:
         return dynamic_cast<T*>(emulation->findObject(machine->getName() + "." + name));
     }
 
-    void runSeconds(double seconds) { emulation->runTicks(static_cast<uint64_t>(seconds * masterHz)); }
+    // Emulated time at the master clock that kadmi.conf sets.
+    void runSeconds(double seconds)
+    {
+        emulation->runTicks(static_cast<uint64_t>(seconds * static_cast<double>(emulation->getFrequency())));
+    }
 
     // The decoded screen as text, one line a character row, trailing blanks
     // cut: codes 0x60-0x7F are the Cyrillic capitals of the RK character set

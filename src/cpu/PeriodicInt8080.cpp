@@ -1,4 +1,4 @@
-#include "bus/PeriodicInt8080.h"
+#include "cpu/PeriodicInt8080.h"
 
 #include "core/Emulation.h"
 #include "core/PropertyParsers.h"
