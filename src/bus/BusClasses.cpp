@@ -15,21 +15,25 @@
 
 namespace {
 
-// A required integer that is missing or not an integer makes no object, and
-// neither does a target that names no bus device: nothing may be forwarded to
-// a missing object.
+// A required integer that is missing, not an integer or outside what the
+// device can use makes no object, and neither does a target that names no
+// bus device: nothing may be forwarded to a missing object.
 
 EmuObject* createAddrSpaceMapper(const PropertyValueList& params)
 {
-    return params[0].isInt() ? new AddrSpaceMapper(static_cast<int>(params[0].asInt())) : nullptr;
+    int pageCount = 0;
+    if (!parseIntInRange(params[0], 1, AddrSpaceMapper::maxPageCount, pageCount))
+        return nullptr;
+    return new AddrSpaceMapper(pageCount);
 }
 
 EmuObject* createAddrSpaceShifter(const PropertyValueList& params)
 {
     AddressableDevice* target = findObjectAs<AddressableDevice>(params[0]);
-    if (!target || !params[1].isInt())
+    int shift = 0;
+    if (!target || !parseIntInRange(params[1], 0, AddrSpaceShifter::maxShift, shift))
         return nullptr;
-    return new AddrSpaceShifter(target, static_cast<int>(params[1].asInt()));
+    return new AddrSpaceShifter(target, shift);
 }
 
 EmuObject* createAddrSpaceInverter(const PropertyValueList& params)
@@ -40,17 +44,20 @@ EmuObject* createAddrSpaceInverter(const PropertyValueList& params)
 
 EmuObject* createNullSpace(const PropertyValueList& params)
 {
+    // Stored as a byte, as the data lines take it.
     return params[0].isInt() ? new NullSpace(static_cast<uint8_t>(params[0].asInt())) : nullptr;
 }
 
 EmuObject* createRam(const PropertyValueList& params)
 {
-    return params[0].isInt() ? new Ram(static_cast<int>(params[0].asInt())) : nullptr;
+    int size = 0;
+    return parseIntInRange(params[0], 1, Ram::maxSize, size) ? new Ram(size) : nullptr;
 }
 
 EmuObject* createRom(const PropertyValueList& params)
 {
-    return params[1].isInt() ? new Rom(params[0].asString(), static_cast<int>(params[1].asInt())) : nullptr;
+    int size = 0;
+    return parseIntInRange(params[1], 1, Rom::maxSize, size) ? new Rom(params[0].asString(), size) : nullptr;
 }
 
 EmuObject* createTranslator(const PropertyValueList& params)

@@ -311,9 +311,8 @@ bool Emulation::setProperty(const std::string& propertyName, const PropertyValue
         return true;
     const PropertyValue& value = values[0];
     if (propertyName == "maxFps") {
-        if (!value.isInt() || value.asInt() < 0 || value.asInt() > INT32_MAX)
+        if (!parseIntInRange(value, 0, INT32_MAX, maxFps))
             return false;
-        maxFps = static_cast<int>(value.asInt());
         palSetMaxFps(maxFps);
         return true;
     }
@@ -324,9 +323,10 @@ bool Emulation::setProperty(const std::string& propertyName, const PropertyValue
         return true;
     }
     if (propertyName == "sampleRate") {
-        if (!value.isInt() || value.asInt() <= 0 || value.asInt() > INT32_MAX)
+        int rate = 0;
+        if (!parseIntInRange(value, minSampleRate, maxSampleRate, rate))
             return false;
-        setSampleRate(static_cast<int>(value.asInt()));
+        setSampleRate(rate);
         return true;
     }
     if (propertyName == "volume") {

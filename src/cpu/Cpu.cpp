@@ -92,10 +92,7 @@ bool Cpu::setProperty(const std::string& propertyName, const PropertyValueList& 
         return true;
     }
     if (propertyName == "startAddr") {
-        if (!values[0].isInt())
-            return false;
-        startAddr = static_cast<int>(values[0].asInt());
-        return true;
+        return parseAddress(values[0], startAddr);
     }
     if (propertyName == "debugOnHalt")
         return parseYesNo(values[0], debugOnHalt);

@@ -152,5 +152,5 @@ void Dma8257::chargeBusTime(uint64_t clock)
         int rest = static_cast<int>(clock % static_cast<uint64_t>(cpuDivider));
         wait = rest == 0 ? 0 : cpuDivider - rest;
     }
-    cpu->addClock(wait + dmaClocksPerTransfer * clockDivider);
+    cpu->addClock(saturatedTicks(int64_t{wait} + int64_t{dmaClocksPerTransfer} * clockDivider));
 }

@@ -43,10 +43,10 @@ bool Fdc1793::setProperty(const std::string& propertyName, const PropertyValueLi
     if (propertyName == "fdImage")
         return FdImage::assignToDrive(values, images, numDrives);
     if (propertyName == "dma") {
-        int64_t channel = values[1].asInt();
-        if (!values[1].isInt() || channel < 0 || channel >= Dma8257::numChannels || !borrowObject(values[0], dma))
+        int channel = 0;
+        if (!parseIntInRange(values[1], 0, Dma8257::numChannels - 1, channel) || !borrowObject(values[0], dma))
             return false;
-        dmaChannel = static_cast<int>(channel);
+        dmaChannel = channel;
         return true;
     }
     return false;

@@ -1,11 +1,14 @@
 #include "devices/FileLoader.h"
 
+#include <cstdint>
+
 #include "core/AddressableDevice.h"
 #include "core/Emulation.h"
 #include "core/LogStream.h"
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
+#include "devices/TapeRedirector.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 
@@ -23,10 +26,9 @@ bool FileLoader::setProperty(const std::string& propertyName, const PropertyValu
         return borrowObject(values[0], addrSpace);
     }
     if (propertyName == "skipTicks") {
-        if (!values[0].isInt() || values[0].asInt() < 0)
-            return false;
-        skipTicks = values[0].asInt();
-        return true;
+        // Processor clocks; their product with the processor's divider must
+        // stay within 64 bits.
+        return parseIntInRange(values[0], 0, INT32_MAX, skipTicks);
     }
     if (propertyName == "tapeRedirector") {
         return borrowObject(values[0], tapeRedirector);
@@ -76,9 +78,10 @@ void FileLoader::handOverToTape(const std::string& fileName, int fileSize, int r
 {
     if (!allowMultiblock || !tapeRedirector || remaining <= 0)
         return;
-    // The redirector is to get, in this order: assignFile(fileName, "r"),
-    // openFile(), assignFile("", "r"), seek(fileSize - remaining). Its class
-    // lands with the tape subsystem; until then there is nothing to hand to.
-    (void)fileName;
-    (void)fileSize;
+    // The same file, open at the next block; the fixed name is cleared again
+    // so that a later tape access, once this file is closed, asks the user.
+    tapeRedirector->assignFile(fileName, "r");
+    tapeRedirector->openFile();
+    tapeRedirector->assignFile(std::string(), "r");
+    tapeRedirector->seek(fileSize - remaining);
 }
