@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "bus/AddrSpace.h"
-#include "bus/PeriodicInt8080.h"
+#include "cpu/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "cpu/Cpu8080.h"
@@ -18,8 +18,8 @@
 
 namespace {
 
-// The master clock of kadmi.conf and a processor at 2 MHz, as the machines
-// configure them.
+// A 16 MHz master clock and a processor at 2 MHz: a whole divider, as the
+// machines configure theirs.
 constexpr int64_t masterFrequency = 16000000;
 constexpr int64_t cpuFrequency = 2000000;
 constexpr uint64_t ticksPerRun = 160000000;

@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the lite program with everything it reads
-# at run time (configuration files, the debugger's font) and starts it from the
-# build's bin directory, where those files are. Arguments go to the emulator:
-# a machine option such as -rk86, a file to load, -l to load without running.
+# Installs what is missing, builds the program with everything it reads at run
+# time (configuration files, the debugger's font) and starts it from the
+# build's bin directory, where those files are. The program is kadmi, which
+# asks for the machine with its chooser; KADMI_PROGRAM=kadmi-lite starts the
+# lite program instead. Arguments go to the emulator (a machine option such as
+# -rk86, a file to load, -l to load without running).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+name=${KADMI_PROGRAM:-kadmi}
+case "$name" in
+  kadmi | kadmi-lite) ;;
+  *) echo "run.sh: KADMI_PROGRAM is kadmi or kadmi-lite, not '$name'." >&2; exit 1 ;;
+esac
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-target=kadmi-lite
-program=build/bin/$target
-# kadmi_runtime is also a dependency of each program; naming it keeps the data
-# and the font up to date whichever program is started here.
-if ! cmake --build build --target "$target" kadmi_runtime -j "$(nproc)" || [ ! -x "$program" ]; then
+program=build/bin/$name
+# Each program depends on kadmi_runtime (the copied data and the font) too;
+# naming it here keeps them up to date whichever program this starts.
+if ! cmake --build build --target "$name" kadmi_runtime -j "$(nproc)" || [ ! -x "$program" ]; then
   echo "run.sh: $program could not be built (see the messages above)." >&2
   echo "run.sh: 'bash scripts/test.sh' builds and tests everything else." >&2
   exit 1

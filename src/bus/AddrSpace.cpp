@@ -66,14 +66,20 @@ void AddrSpace::writeByte(int addr, uint8_t value)
 
 void AddrSpace::addReadRange(int first, int last, AddressableDevice* device, int offset)
 {
-    if (device)
+    if (device && !leadsTo(device, this))
         insertRange(readRanges, first, last, device, offset);
 }
 
 void AddrSpace::addWriteRange(int first, int last, AddressableDevice* device, int offset)
 {
-    if (device)
+    if (device && !leadsTo(device, this))
         insertRange(writeRanges, first, last, device, offset);
+}
+
+void AddrSpace::appendTargets(std::vector<const AddressableDevice*>& targets) const
+{
+    targets.insert(targets.end(), readRanges.devices.begin(), readRanges.devices.end());
+    targets.insert(targets.end(), writeRanges.devices.begin(), writeRanges.devices.end());
 }
 
 void AddrSpace::addRange(int first, int last, AddressableDevice* device, int offset)
@@ -85,13 +91,20 @@ void AddrSpace::addRange(int first, int last, AddressableDevice* device, int off
 bool AddrSpace::addRangeProperty(const PropertyValueList& values, int which)
 {
     // A range naming no device is refused: nothing may ever be forwarded to
-    // a missing object.
-    AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
-    if (!device || !values[1].isInt() || !values[2].isInt())
+    // a missing object. Neither may a device that leads back here, directly
+    // or through other decoders, since every access would go round for ever.
+    AddressableDevice* device = nullptr;
+    if (!borrowObject(values[0], device) || leadsTo(device, this))
         return false;
-    int first = static_cast<int>(values[1].asInt());
-    int last = static_cast<int>(values[2].asInt());
-    int offset = static_cast<int>(values[3].asInt());
+    // Bus addresses, first to last; the offset is an address of the device,
+    // which may be larger than the bus. An absent offset is 0.
+    int first = 0;
+    int last = 0;
+    int offset = 0;
+    if (!parseAddress(values[1], first) || !parseIntInRange(values[2], first, maxAddress, last))
+        return false;
+    if (values.size() > 3 && !parseIntInRange(values[3], 0, Ram::maxSize - 1, offset))
+        return false;
     if (which == bothTables)
         addRange(first, last, device, offset);
     else if (which == readTable)
@@ -114,9 +127,11 @@ bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValue
     if (propertyName == "writeRange")
         return addRangeProperty(values, writeTable);
     if (propertyName == "poke") {
-        if (!values[0].isInt() || !values[1].isInt())
+        // The value's low byte is written, as a byte-wide bus takes it.
+        int addr = 0;
+        if (!parseAddress(values[0], addr) || !values[1].isInt())
             return false;
-        writeByte(static_cast<int>(values[0].asInt()), static_cast<uint8_t>(values[1].asInt()));
+        writeByte(addr, static_cast<uint8_t>(values[1].asInt()));
         return true;
     }
     return false;

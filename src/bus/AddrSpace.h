@@ -8,6 +8,9 @@
 //
 // Properties: "range", "readRange", "writeRange" (device, first, last
 // [, offset]), "poke" (address, value), and addrMask/tag of the base.
+// Addresses are 0..0xFFFF, last no lower than first; a device that leads
+// back to this address space is refused (and ignored by addReadRange and
+// addWriteRange), so no access can go round for ever.
 //
 // Processors reach plain memory without a call per byte: directReadPages and
 // directWritePages give, per 256-byte page of the 16-bit space, a pointer into
@@ -37,6 +40,7 @@ public:
     virtual void addReadRange(int first, int last, AddressableDevice* device, int offset);
     virtual void addWriteRange(int first, int last, AddressableDevice* device, int offset);
     void addRange(int first, int last, AddressableDevice* device, int offset);
+    void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
 
     uint8_t* const* directReadPages()
     {

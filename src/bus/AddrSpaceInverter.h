@@ -10,6 +10,7 @@ public:
 
     uint8_t readByte(int addr) override { return target->readByte(~addr); }
     void writeByte(int addr, uint8_t value) override { target->writeByte(~addr, value); }
+    void appendTargets(std::vector<const AddressableDevice*>& targets) const override { targets.push_back(target); }
 
 private:
     AddressableDevice* target; // not owned, never null

@@ -24,10 +24,19 @@ void AddrSpaceMapper::setCurPage(int page)
         curPage = page;
 }
 
-void AddrSpaceMapper::setPage(int index, AddressableDevice* device)
+bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
 {
-    if (index >= 0 && index < getPageCount())
-        pages[index] = device;
+    if (index < 0 || index >= getPageCount() || leadsTo(device, this))
+        return false;
+    pages[index] = device;
+    return true;
+}
+
+void AddrSpaceMapper::appendTargets(std::vector<const AddressableDevice*>& targets) const
+{
+    for (const AddressableDevice* page : pages)
+        if (page)
+            targets.push_back(page);
 }
 
 bool AddrSpaceMapper::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -35,15 +44,14 @@ bool AddrSpaceMapper::setProperty(const std::string& propertyName, const Propert
     if (AddressableDevice::setProperty(propertyName, values))
         return true;
     if (propertyName == "page") {
-        if (!values[0].isInt())
-            return false;
         // A name that finds no bus device is refused, so no page ever leads to
-        // a missing object.
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[1]);
-        if (!device)
+        // a missing object; so is one that leads back here. An index that
+        // names no page is taken and changes nothing.
+        AddressableDevice* device = nullptr;
+        if (!values[0].isInt() || !borrowObject(values[1], device))
             return false;
-        setPage(static_cast<int>(values[0].asInt()), device);
-        return true;
+        int index = -1;
+        return !parseIntInRange(values[0], 0, getPageCount() - 1, index) || setPage(index, device);
     }
     return false;
 }

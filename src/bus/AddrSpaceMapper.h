@@ -11,6 +11,9 @@
 
 class AddrSpaceMapper : public AddressableDevice {
 public:
+    // Page selectors latch a byte.
+    static constexpr int maxPageCount = 256;
+
     explicit AddrSpaceMapper(int pageCount);
 
     uint8_t readByte(int addr) override;
@@ -22,7 +25,10 @@ public:
     void setCurPage(int page);
     int getCurPage() const { return curPage; }
     int getPageCount() const { return static_cast<int>(pages.size()); }
-    void setPage(int index, AddressableDevice* device);
+    // A device that leads back to this mapper is not taken: false, as for
+    // an index outside the pages.
+    bool setPage(int index, AddressableDevice* device);
+    void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
 
 protected:
     std::vector<AddressableDevice*> pages; // not owned; null: empty

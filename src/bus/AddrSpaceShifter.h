@@ -12,6 +12,7 @@ public:
 
     uint8_t readByte(int addr) override { return target->readByte(addr >> shift); }
     void writeByte(int addr, uint8_t value) override { target->writeByte(addr >> shift, value); }
+    void appendTargets(std::vector<const AddressableDevice*>& targets) const override { targets.push_back(target); }
 
 private:
     AddressableDevice* target; // not owned, never null

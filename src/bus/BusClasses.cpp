@@ -6,32 +6,34 @@
 #include "bus/AddrSpaceShifter.h"
 #include "bus/NullSpace.h"
 #include "bus/PageSelector.h"
-#include "bus/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "bus/Splitter.h"
 #include "bus/Translator.h"
 #include "core/ObjectFactory.h"
 #include "core/PropertyParsers.h"
-#include "cpu/Cpu8080Compatible.h"
 
 namespace {
 
-// A required integer that is missing or not an integer makes no object, and
-// neither does a target that names no bus device: nothing may be forwarded to
-// a missing object.
+// A required integer that is missing, not an integer or outside what the
+// device can use makes no object, and neither does a target that names no
+// bus device: nothing may be forwarded to a missing object.
 
 EmuObject* createAddrSpaceMapper(const PropertyValueList& params)
 {
-    return params[0].isInt() ? new AddrSpaceMapper(static_cast<int>(params[0].asInt())) : nullptr;
+    int pageCount = 0;
+    if (!parseIntInRange(params[0], 1, AddrSpaceMapper::maxPageCount, pageCount))
+        return nullptr;
+    return new AddrSpaceMapper(pageCount);
 }
 
 EmuObject* createAddrSpaceShifter(const PropertyValueList& params)
 {
     AddressableDevice* target = findObjectAs<AddressableDevice>(params[0]);
-    if (!target || !params[1].isInt())
+    int shift = 0;
+    if (!target || !parseIntInRange(params[1], 0, AddrSpaceShifter::maxShift, shift))
         return nullptr;
-    return new AddrSpaceShifter(target, static_cast<int>(params[1].asInt()));
+    return new AddrSpaceShifter(target, shift);
 }
 
 EmuObject* createAddrSpaceInverter(const PropertyValueList& params)
@@ -42,26 +44,20 @@ EmuObject* createAddrSpaceInverter(const PropertyValueList& params)
 
 EmuObject* createNullSpace(const PropertyValueList& params)
 {
+    // Stored as a byte, as the data lines take it.
     return params[0].isInt() ? new NullSpace(static_cast<uint8_t>(params[0].asInt())) : nullptr;
 }
 
 EmuObject* createRam(const PropertyValueList& params)
 {
-    return params[0].isInt() ? new Ram(static_cast<int>(params[0].asInt())) : nullptr;
+    int size = 0;
+    return parseIntInRange(params[0], 1, Ram::maxSize, size) ? new Ram(size) : nullptr;
 }
 
 EmuObject* createRom(const PropertyValueList& params)
 {
-    return params[1].isInt() ? new Rom(params[0].asString(), static_cast<int>(params[1].asInt())) : nullptr;
-}
-
-EmuObject* createPeriodicInt8080(const PropertyValueList& params)
-{
-    Cpu8080Compatible* cpu = findObjectAs<Cpu8080Compatible>(params[0]);
-    int64_t hz = params[2].asInt();
-    if (!cpu || hz <= 0)
-        return nullptr;
-    return new PeriodicInt8080(cpu, static_cast<int>(params[1].asInt()), static_cast<int>(hz));
+    int size = 0;
+    return parseIntInRange(params[1], 1, Rom::maxSize, size) ? new Rom(params[0].asString(), size) : nullptr;
 }
 
 EmuObject* createTranslator(const PropertyValueList& params)
@@ -81,7 +77,6 @@ void registerBusClasses(ObjectFactory& factory)
     factory.registerClass("NullSpace", createNullSpace);
     factory.registerClass("Ram", createRam);
     factory.registerClass("Rom", createRom);
-    factory.registerClass("PeriodicInt8080", createPeriodicInt8080);
     factory.registerClass("PageSelector", createWithoutParams<PageSelector>);
     factory.registerClass("Splitter", createWithoutParams<Splitter>);
     factory.registerClass("Translator", createTranslator);

@@ -16,11 +16,7 @@ bool PageSelector::setProperty(const std::string& propertyName, const PropertyVa
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "mapper") {
-        AddrSpaceMapper* found = findObjectAs<AddrSpaceMapper>(values[0]);
-        if (!found)
-            return false;
-        mapper = found;
-        return true;
+        return borrowObject(values[0], mapper);
     }
     return false;
 }

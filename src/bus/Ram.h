@@ -12,6 +12,10 @@
 
 class Ram : public AddressableDevice {
 public:
+    // The largest memory a configuration may create: beyond every machine's,
+    // and an allocation any host can make.
+    static constexpr int maxSize = 0x1000000;
+
     explicit Ram(int size);
     ~Ram() override;
 

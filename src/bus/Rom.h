@@ -11,6 +11,8 @@
 
 class Rom : public AddressableDevice {
 public:
+    static constexpr int maxSize = 0x1000000; // as for Ram
+
     Rom(const std::string& fileName, int size);
     ~Rom() override;
 

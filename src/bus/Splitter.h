@@ -14,7 +14,12 @@ public:
     void writeByte(int addr, uint8_t value) override;
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
-    void addDevice(AddressableDevice* device) { devices.push_back(device); }
+    // A device that leads back to this splitter is not taken (false).
+    bool addDevice(AddressableDevice* device);
+    void appendTargets(std::vector<const AddressableDevice*>& targets) const override
+    {
+        targets.insert(targets.end(), devices.begin(), devices.end());
+    }
 
 private:
     std::vector<AddressableDevice*> devices; // not owned, in attach order

@@ -25,6 +25,7 @@ public:
 
     uint8_t readByte(int addr) override;
     void writeByte(int addr, uint8_t value) override;
+    void appendTargets(std::vector<const AddressableDevice*>& targets) const override { targets.push_back(target); }
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
     int getField(Field field) const { return fields[field]; }

@@ -1,5 +1,10 @@
 #include "core/AddressableDevice.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "core/PropertyParsers.h"
+
 int lastAccessTag = 0;
 
 bool AddressableDevice::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -7,16 +12,12 @@ bool AddressableDevice::setProperty(const std::string& propertyName, const Prope
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "addrMask") {
-        if (!values[0].isInt())
-            return false;
-        addrMask = static_cast<int>(values[0].asInt());
-        return true;
+        // A mask wider than an int would be cut to other bits; a negative one
+        // masks nothing a decoder could use.
+        return parseIntInRange(values[0], 0, INT32_MAX, addrMask);
     }
     if (propertyName == "tag") {
-        if (!supportsTags || !values[0].isInt())
-            return false;
-        tag = static_cast<int>(values[0].asInt());
-        return true;
+        return supportsTags && parseIntInRange(values[0], INT32_MIN, INT32_MAX, tag);
     }
     return false;
 }
@@ -34,4 +35,23 @@ void writeByteTagged(AddressableDevice* device, int addr, uint8_t value, int* ta
     lastAccessTag = 0;
     device->writeByte(addr, value);
     *tag = lastAccessTag;
+}
+
+bool leadsTo(const AddressableDevice* from, const AddressableDevice* target)
+{
+    // Each device is looked at once: decoders sharing their devices would
+    // otherwise be walked once per path.
+    std::vector<const AddressableDevice*> pending{from};
+    std::vector<const AddressableDevice*> seen;
+    while (!pending.empty()) {
+        const AddressableDevice* device = pending.back();
+        pending.pop_back();
+        if (device == target)
+            return true;
+        if (!device || std::find(seen.begin(), seen.end(), device) != seen.end())
+            continue;
+        seen.push_back(device);
+        device->appendTargets(pending);
+    }
+    return false;
 }

@@ -3,6 +3,7 @@
 // that reports an access tag (the RAM) sets supportsTags; wait-state models read
 // the tag of the last access through the tagged helpers below.
 #include <cstdint>
+#include <vector>
 
 #include "core/EmuObject.h"
 
@@ -13,6 +14,11 @@ public:
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
+    // The devices that an access here may be passed on to. Every device that
+    // forwards accesses (decoders, mappers, splitters) lists its targets, so
+    // that leadsTo can keep a bus from ever being wired into a loop.
+    virtual void appendTargets(std::vector<const AddressableDevice*>& targets) const {}
+
     int getAddrMask() const { return addrMask; }
     int getTag() const { return tag; }
 
@@ -21,6 +27,11 @@ protected:
     bool supportsTags = false;
     int tag = 0;
 };
+
+// True when an access to from can reach target, from itself included. A
+// device that takes a new target refuses one that leads back to itself: an
+// access would otherwise go round for ever.
+bool leadsTo(const AddressableDevice* from, const AddressableDevice* target);
 
 // The tag of the last access of a device that reports one.
 extern int lastAccessTag;

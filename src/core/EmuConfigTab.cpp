@@ -28,12 +28,11 @@ bool EmuConfigTab::setProperty(const std::string& propertyName, const PropertyVa
         return true;
     }
     if (propertyName == "addControl") {
-        if (!values[0].isInt() || values[0].asInt() < firstColumn || values[0].asInt() > lastColumn)
+        int column = 0;
+        EmuConfigControl* control = nullptr;
+        if (!parseIntInRange(values[0], firstColumn, lastColumn, column) || !borrowObject(values[1], control))
             return false;
-        EmuConfigControl* control = findObjectAs<EmuConfigControl>(values[1]);
-        if (!control)
-            return false;
-        addControl(static_cast<int>(values[0].asInt()), control);
+        addControl(column, control);
         return true;
     }
     return false;

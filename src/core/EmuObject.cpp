@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Emulation.h"
+#include "core/PropertyParsers.h"
 
 EmuObject::EmuObject()
 {
@@ -37,10 +38,13 @@ bool EmuObject::setProperty(const std::string& propertyName, const PropertyValue
         return true;
     }
     if (propertyName == "frequency") {
-        // No divider exists for a frequency of 0 or below: refused, divider kept.
-        if (!values[0].isInt() || values[0].asInt() <= 0)
+        // No divider exists for a frequency of 0 or below, and one above
+        // maxFrequency would let dividers and their products overflow:
+        // refused, divider kept.
+        int64_t hz = 0;
+        if (!parseFrequency(values[0], hz))
             return false;
-        setFrequency(values[0].asInt());
+        setFrequency(hz);
         return true;
     }
     return false;

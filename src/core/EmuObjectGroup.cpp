@@ -1,5 +1,7 @@
 #include "core/EmuObjectGroup.h"
 
+#include "core/PropertyParsers.h"
+
 bool EmuObjectGroup::addItem(EmuObject* item)
 {
     if (leadsTo(item, this))
@@ -29,9 +31,8 @@ bool EmuObjectGroup::setProperty(const std::string& propertyName, const Property
     if (propertyName == "name" || propertyName == "frequency")
         return false;
     if (propertyName == "addItem") {
-        // A name that finds nothing is refused, so the reader reports it.
-        EmuObject* item = findEmuObject(values[0].asString());
-        return item && addItem(item);
+        EmuObject* item = nullptr;
+        return borrowObject(values[0], item) && addItem(item);
     }
     bool accepted = true;
     for (EmuObject* item : items) {

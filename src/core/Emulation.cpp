@@ -10,6 +10,7 @@
 #include "core/LogStream.h"
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
+#include "devices/WavReader.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 #include "host/SoundMixer.h"
@@ -33,8 +34,9 @@ Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
     // Before anything that makes sound: every source joins it when built.
     soundMixer = new SoundMixer;
     soundMixer->setName("soundMixer");
-    // "wavReader" is created here once the tape player exists; every use of
-    // it is guarded until then.
+    // After the mixer: the tape player's sound source joins it.
+    wavReader = new WavReader;
+    wavReader->setName("wavReader");
 
     {
         ConfigReader reader("kadmi.conf", std::string());
@@ -74,6 +76,8 @@ Emulation::~Emulation()
 
     delete config;
     config = nullptr;
+    delete wavReader;
+    wavReader = nullptr;
 
     // Sources still alive after this see no mixer and leave none.
     delete soundMixer;
@@ -308,9 +312,8 @@ bool Emulation::setProperty(const std::string& propertyName, const PropertyValue
         return true;
     const PropertyValue& value = values[0];
     if (propertyName == "maxFps") {
-        if (!value.isInt() || value.asInt() < 0 || value.asInt() > INT32_MAX)
+        if (!parseIntInRange(value, 0, INT32_MAX, maxFps))
             return false;
-        maxFps = static_cast<int>(value.asInt());
         palSetMaxFps(maxFps);
         return true;
     }
@@ -321,9 +324,10 @@ bool Emulation::setProperty(const std::string& propertyName, const PropertyValue
         return true;
     }
     if (propertyName == "sampleRate") {
-        if (!value.isInt() || value.asInt() <= 0 || value.asInt() > INT32_MAX)
+        int rate = 0;
+        if (!parseIntInRange(value, minSampleRate, maxSampleRate, rate))
             return false;
-        setSampleRate(static_cast<int>(value.asInt()));
+        setSampleRate(rate);
         return true;
     }
     if (propertyName == "volume") {
@@ -557,7 +561,7 @@ void Emulation::handleCommand(EmuWindow* window, EmuCommand cmd)
         config->showConfigWindow(EmuConfig::helpTabId);
         return;
     case CMD_OPEN_TAPE:
-        // The tape player's openOrStop() once it exists.
+        wavReader->openOrStop();
         return;
     case CMD_CHOOSE_PLATFORM:
         choosePlatform(window, platform);

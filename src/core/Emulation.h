@@ -108,6 +108,11 @@ private:
     void reloadPlatform(EmuWindow* window, Platform* platform);
 
     static constexpr int fastSpeedFactor = 4; // while the fast key is held
+    // Output rates a sound device can play. The host's audio thread waits a
+    // whole buffer of 2048 samples between requests, and quitting waits for
+    // it: at 8000 samples a second that is a quarter of a second.
+    static constexpr int minSampleRate = 8000;
+    static constexpr int maxSampleRate = 192000;
 
     // Master time (all in master-clock ticks).
     int64_t frequency = 0;

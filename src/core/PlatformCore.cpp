@@ -8,15 +8,8 @@ bool PlatformCore::setProperty(const std::string& propertyName, const PropertyVa
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "window") {
-        // A name that finds nothing leaves the core without a window; one that
-        // finds an object of another class is refused, so nothing but a real
-        // window is ever drawn to.
-        EmuObject* object = findEmuObject(values[0].asString());
-        EmuWindow* newWindow = dynamic_cast<EmuWindow*>(object);
-        if (object && !newWindow)
-            return false;
-        window = newWindow;
-        return true;
+        // Nothing but a real window is ever drawn to.
+        return borrowObject(values[0], window);
     }
     return false;
 }

@@ -64,53 +64,50 @@ bool Cpu::setProperty(const std::string& propertyName, const PropertyValueList& 
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "addrSpace") {
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
-        if (!device)
+        AddressableDevice* device = nullptr;
+        if (!borrowObject(values[0], device))
             return false;
         setAddrSpace(device);
         return true;
     }
     if (propertyName == "ioAddrSpace") {
-        AddressableDevice* device = findObjectAs<AddressableDevice>(values[0]);
-        if (!device)
+        AddressableDevice* device = nullptr;
+        if (!borrowObject(values[0], device))
             return false;
         setIoAddrSpace(device);
         return true;
     }
     if (propertyName == "core") {
-        PlatformCore* found = findObjectAs<PlatformCore>(values[0]);
-        if (!found)
+        PlatformCore* found = nullptr;
+        if (!borrowObject(values[0], found))
             return false;
         setCore(found);
         return true;
     }
     if (propertyName == "addHook") {
-        CpuHook* hook = findObjectAs<CpuHook>(values[0]);
-        if (!hook)
+        CpuHook* hook = nullptr;
+        if (!borrowObject(values[0], hook))
             return false;
         addHook(hook);
         return true;
     }
     if (propertyName == "startAddr") {
-        if (!values[0].isInt())
-            return false;
-        startAddr = static_cast<int>(values[0].asInt());
-        return true;
+        return parseAddress(values[0], startAddr);
     }
     if (propertyName == "debugOnHalt")
         return parseYesNo(values[0], debugOnHalt);
     if (propertyName == "debugOnIllegalCmd")
         return parseYesNo(values[0], debugOnIllegalCmd);
     if (propertyName == "cpuWaits") {
-        CpuWaits* waits = findObjectAs<CpuWaits>(values[0]);
-        if (!waits)
+        CpuWaits* waits = nullptr;
+        if (!borrowObject(values[0], waits))
             return false;
         setCpuWaits(waits);
         return true;
     }
     if (propertyName == "cpuCycleWaits") {
-        CpuCycleWaits* waits = findObjectAs<CpuCycleWaits>(values[0]);
-        if (!waits)
+        CpuCycleWaits* waits = nullptr;
+        if (!borrowObject(values[0], waits))
             return false;
         setCpuCycleWaits(waits);
         return true;

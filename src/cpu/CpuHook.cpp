@@ -20,11 +20,7 @@ bool CpuHook::setProperty(const std::string& propertyName, const PropertyValueLi
         return true;
     }
     if (propertyName == "tapeRedirector") {
-        EmuObject* redirector = findEmuObject(values[0].asString());
-        if (!redirector)
-            return false;
-        tapeRedirector = redirector;
-        return true;
+        return borrowObject(values[0], tapeRedirector);
     }
     if (propertyName == "signature") {
         setSignature(values[0].asString());

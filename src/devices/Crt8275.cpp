@@ -92,12 +92,14 @@ bool Crt8275::setProperty(const std::string& propertyName, const PropertyValueLi
         const PropertyValue& channel = values[1];
         if (!channel.isInt() || channel.asInt() < 0 || channel.asInt() >= Dma8257::numChannels)
             return false;
-        dma = findObjectAs<Dma8257>(values[0]);
+        if (!borrowObject(values[0], dma))
+            return false;
         dmaChannel = static_cast<int>(channel.asInt());
         return true;
     }
     if (propertyName == "core") {
-        core = findObjectAs<PlatformCore>(values[0]);
+        if (!borrowObject(values[0], core))
+            return false;
         raster->setCore(core);
         return true;
     }

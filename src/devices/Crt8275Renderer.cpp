@@ -61,8 +61,7 @@ bool Crt8275Renderer::setProperty(const std::string& propertyName, const Propert
     if (TextCrtRenderer::setProperty(propertyName, values))
         return true;
     if (propertyName == "crt") {
-        crt = findObjectAs<Crt8275>(values[0]);
-        return true;
+        return borrowObject(values[0], crt);
     }
     if (propertyName == "visibleArea") {
         bool on = false;

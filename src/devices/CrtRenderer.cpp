@@ -15,8 +15,7 @@ bool CrtRenderer::setProperty(const std::string& propertyName, const PropertyVal
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "secondaryRenderer") {
-        secondaryRenderer = findObjectAs<CrtRenderer>(values[0]);
-        return true;
+        return borrowObject(values[0], secondaryRenderer);
     }
     return false;
 }

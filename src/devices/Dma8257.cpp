@@ -22,13 +22,13 @@ bool Dma8257::setProperty(const std::string& propertyName, const PropertyValueLi
     if (AddressableDevice::setProperty(propertyName, values))
         return true;
     if (propertyName == "addrSpace") {
-        addrSpace = findObjectAs<AddressableDevice>(values[0]);
+        if (!borrowObject(values[0], addrSpace))
+            return false;
         bus = dynamic_cast<AddrSpace*>(addrSpace);
         return true;
     }
     if (propertyName == "cpu") {
-        cpu = findObjectAs<Cpu>(values[0]);
-        return true;
+        return borrowObject(values[0], cpu);
     }
     return false;
 }
@@ -152,5 +152,5 @@ void Dma8257::chargeBusTime(uint64_t clock)
         int rest = static_cast<int>(clock % static_cast<uint64_t>(cpuDivider));
         wait = rest == 0 ? 0 : cpuDivider - rest;
     }
-    cpu->addClock(wait + dmaClocksPerTransfer * clockDivider);
+    cpu->addClock(saturatedTicks(int64_t{wait} + int64_t{dmaClocksPerTransfer} * clockDivider));
 }

@@ -77,7 +77,7 @@ public:
     int plainRun(int channel, const uint8_t*& bytes);
     void takePlainRun(int channel, int n);
     // What each further cycle of a burst charges the processor.
-    int cycleCharge() const { return cpu ? dmaClocksPerTransfer * clockDivider : 0; }
+    int cycleCharge() const { return cpu ? saturatedTicks(int64_t{dmaClocksPerTransfer} * clockDivider) : 0; }
     // The processor charged for the transfers, or null.
     Cpu* getCpu() const { return cpu; }
 
@@ -99,6 +99,9 @@ private:
     uint8_t readMemory(uint16_t addr);
     void chargeBusTime(uint64_t clock);
     static void setHalf(uint16_t& word, bool low, uint8_t value);
+    // A DMA clock far slower than the master clock has a divider whose four
+    // clocks overflow the processor's int charge; the charge stops at its limit.
+    static int saturatedTicks(int64_t ticks) { return ticks > INT32_MAX ? INT32_MAX : static_cast<int>(ticks); }
 
     AddressableDevice* addrSpace = nullptr; // the memory transfers read and write
     AddrSpace* bus = nullptr;               // addrSpace when it is a bus: its plain pages are read directly

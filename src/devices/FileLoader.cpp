@@ -1,5 +1,7 @@
 #include "devices/FileLoader.h"
 
+#include <cstdint>
+
 #include "core/AddressableDevice.h"
 #include "core/Emulation.h"
 #include "core/LogStream.h"
@@ -18,20 +20,17 @@ bool FileLoader::setProperty(const std::string& propertyName, const PropertyValu
         return true;
     }
     if (propertyName == "addrSpace") {
-        // Any bus device will do; one that is not addressable leaves none, and
-        // loadFile then refuses rather than write nowhere.
-        addrSpace = findObjectAs<AddressableDevice>(values[0]);
-        return true;
+        // Any bus device will do; without one loadFile refuses rather than
+        // write nowhere.
+        return borrowObject(values[0], addrSpace);
     }
     if (propertyName == "skipTicks") {
-        if (!values[0].isInt() || values[0].asInt() < 0)
-            return false;
-        skipTicks = values[0].asInt();
-        return true;
+        // Processor clocks; their product with the processor's divider must
+        // stay within 64 bits.
+        return parseIntInRange(values[0], 0, INT32_MAX, skipTicks);
     }
     if (propertyName == "tapeRedirector") {
-        tapeRedirector = findEmuObject(values[0].asString());
-        return true;
+        return borrowObject(values[0], tapeRedirector);
     }
     if (propertyName == "allowMultiblock")
         return parseYesNo(values[0], allowMultiblock);

@@ -19,8 +19,7 @@ bool Ppi8255::setProperty(const std::string& propertyName, const PropertyValueLi
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "circuit") {
-        circuit = findObjectAs<Ppi8255Circuit>(values[0]);
-        return true;
+        return borrowObject(values[0], circuit);
     }
     return false;
 }

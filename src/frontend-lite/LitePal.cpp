@@ -21,7 +21,7 @@ void palProcessDialogEvents() {}
 
 std::string palVersionText()
 {
-    return "4.0.351/lite";
+    return KADMI_VERSION "/lite";
 }
 
 std::string palFileDialog(const std::string& title, const std::string& filter, bool save, PalWindow*)

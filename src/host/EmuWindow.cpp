@@ -39,13 +39,15 @@ bool isFixedScale(int scale)
     return scale >= EmuWindow::FS_1X && scale <= EmuWindow::FS_3X5;
 }
 
-// A positive integer property value, as window sizes must be.
+// Window sizes: positive, and no larger than a host display or texture can be.
+constexpr int maxWindowSize = 16384;
+// The shape of the picture, width / height: anything a screen can show.
+constexpr double minScreenFormat = 0.1;
+constexpr double maxScreenFormat = 10.0;
+
 bool parseSize(const PropertyValue& value, int& out)
 {
-    if (!value.isInt() || value.asInt() <= 0 || value.asInt() > INT_MAX)
-        return false;
-    out = static_cast<int>(value.asInt());
-    return true;
+    return parseIntInRange(value, 1, maxWindowSize, out);
 }
 
 } // namespace
@@ -160,10 +162,7 @@ bool EmuWindow::setProperty(const std::string& propertyName, const PropertyValue
         }
     }
     if (propertyName == "customScreenFormat") {
-        if (!value.isFloat())
-            return false;
-        customScreenFormatValue = value.asFloat();
-        return true;
+        return parseFloatInRange(value, minScreenFormat, maxScreenFormat, customScreenFormatValue);
     }
     return false;
 }

@@ -48,7 +48,7 @@ const std::string& palGetProgramDir();
 void palSetProgramDir(const std::string& dir); // palSdlInit sets it; tests set their own
 
 // Front-end services.
-std::string palVersionText();                    // "4.0.351" or "4.0.351/lite", for window titles
+std::string palVersionText();                    // KADMI_VERSION, with "/lite" in kadmi-lite, for window titles
 std::string palFileDialog(const std::string& title, const std::string& filter, bool save, PalWindow* window);
 void palListDir(const std::string& dir, std::list<DirEntry*>& out);
 void palWriteLog(const std::string& text);

@@ -106,13 +106,13 @@ int64_t PalFile::getSize()
     return stream ? SDL_RWsize(stream) : 0;
 }
 
-void PalFile::seek(int pos)
+void PalFile::seek(int64_t pos)
 {
     if (stream)
         SDL_RWseek(stream, pos, RW_SEEK_SET);
 }
 
-void PalFile::skip(int delta)
+void PalFile::skip(int64_t delta)
 {
     if (stream)
         SDL_RWseek(stream, delta, RW_SEEK_CUR);

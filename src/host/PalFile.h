@@ -32,8 +32,8 @@ public:
     void write32(uint32_t value);
 
     int64_t getSize();
-    void seek(int pos);
-    void skip(int delta);
+    void seek(int64_t pos);
+    void skip(int64_t delta);
     int64_t getPos();
     bool isEof();
 

@@ -1,10 +1,16 @@
 #include "machines/MachineClasses.h"
 
 #include "core/ObjectFactory.h"
-#include "machines/rk86/Rk86Classes.h"
 
-// Each machine family registers its classes from its own folder.
+// Every machine folder's registration function, from the list of machine
+// folders in src/machines/CMakeLists.txt.
+#define MACHINE_FOLDER(registration) void registration(ObjectFactory& factory);
+#include "machines/MachineFolders.inc"
+#undef MACHINE_FOLDER
+
 void registerMachineClasses(ObjectFactory& factory)
 {
-    registerRk86Classes(factory);
+#define MACHINE_FOLDER(registration) registration(factory);
+#include "machines/MachineFolders.inc"
+#undef MACHINE_FOLDER
 }

@@ -1,4 +1,4 @@
-// Ram, Rom, PeriodicInt8080, PageSelector, Splitter and Translator.
+// Ram, Rom, PageSelector, Splitter and Translator.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,13 +10,11 @@
 #include "bus/AddrSpace.h"
 #include "bus/AddrSpaceMapper.h"
 #include "bus/PageSelector.h"
-#include "bus/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "bus/Splitter.h"
 #include "bus/Translator.h"
 #include "core/ObjectFactory.h"
-#include "cpu/Cpu8080.h"
 #include "support/TestEmulation.h"
 
 namespace bustest {
@@ -123,55 +121,6 @@ TEST(Rom, FactoryNeedsAnIntegerSize)
     TestEmulation emulation;
     EXPECT_EQ(ObjectFactory::instance().create("Rom", values({"x.rom"})), nullptr);
     EXPECT_EQ(ObjectFactory::instance().create("Ram", values({"big"})), nullptr);
-}
-
-// --- PeriodicInt8080 ----------------------------------------------------------------------------
-
-TEST(PeriodicInt8080, OffersItsRstAtItsRateWhileSwitchedOn)
-{
-    TestEmulation emulation(2000000);
-    Cpu8080 cpu;
-    cpu.setName("cpu");
-    EmuObject* made = ObjectFactory::instance().create("PeriodicInt8080", values({"cpu", "7", "50"}));
-    ASSERT_NE(made, nullptr);
-    auto* source = static_cast<PeriodicInt8080*>(made);
-    EXPECT_EQ(source->getPeriod(), 40000);
-
-    cpu.setInte(true);
-    cpu.setPC(0x1234);
-    source->runStep();
-    EXPECT_EQ(source->clock, 40000u);
-    EXPECT_EQ(cpu.getPC(), 0x1234) << "switched off: nothing requested";
-
-    source->writeByte(0x55, 1);
-    source->runStep();
-    EXPECT_EQ(cpu.getPC(), 0x0038);
-    EXPECT_FALSE(cpu.getInte());
-
-    source->writeByte(0, 2); // only bit 0 counts
-    EXPECT_FALSE(source->isActive());
-    EXPECT_EQ(source->readByte(0), 0xFF);
-
-    EXPECT_TRUE(source->setProperty("active", values({"yes"})));
-    EXPECT_FALSE(source->setProperty("active", values({"on"})));
-    EXPECT_EQ(source->getPropertyValue("active"), "yes");
-    EXPECT_FALSE(source->setProperty("addrMask", values({"1"})));
-    delete made;
-}
-
-TEST(PeriodicInt8080, NeedsAProcessorAndAPositiveFrequency)
-{
-    TestEmulation emulation(2000000);
-    Cpu8080 cpu;
-    cpu.setName("cpu");
-    ObjectFactory& factory = ObjectFactory::instance();
-    EXPECT_EQ(factory.create("PeriodicInt8080", values({"cpu", "7", "0"})), nullptr);
-    EXPECT_EQ(factory.create("PeriodicInt8080", values({"cpu", "7", "-50"})), nullptr);
-    EXPECT_EQ(factory.create("PeriodicInt8080", values({"nothing", "7", "50"})), nullptr);
-    EmuObject* fast = factory.create("PeriodicInt8080", values({"cpu", "7", "5000000"}));
-    ASSERT_NE(fast, nullptr);
-    EXPECT_EQ(static_cast<PeriodicInt8080*>(fast)->getPeriod(), 1) << "never a period of 0";
-    delete fast;
 }
 
 // --- PageSelector and Splitter --------------------------------------------------------------------

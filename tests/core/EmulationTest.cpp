@@ -86,6 +86,12 @@ TEST_F(EmulationTest, PropertiesReadBackAndRefuseBadValues)
         {"maxFps", "0", true},        {"maxFps", "60", true},       {"maxFps", "fast", false},
         {"maxFps", "-1", false},      {"vsync", "no", true},        {"vsync", "off", false},
         {"sampleRate", "44100", true}, {"sampleRate", "high", false}, {"sampleRate", "0", false},
+        // Outside what an audio device plays: 1 would make quitting wait half an hour
+        // for the audio thread, INT32_MAX overflows the mixer's remainder.
+        {"sampleRate", "1", false},   {"sampleRate", "7999", false}, {"sampleRate", "192001", false},
+        {"sampleRate", "2147483647", false},
+        // A master clock whose dividers and products no longer fit.
+        {"frequency", "9223372036854775807", false}, {"frequency", "1000000001", false},
         {"volume", "3", true},        {"volume", "loud", false},    {"debugSwapF5F9", "maybe", false},
         {"processCmdLine", "", true}, {"runPlatform", "unknown", true}, {"noSuchProperty", "1", false},
     };

@@ -14,7 +14,7 @@
 #include "support/TestEmulation.h"
 #include "core/ActiveDevice.h"
 #include "bus/AddrSpace.h"
-#include "bus/PeriodicInt8080.h"
+#include "cpu/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/Ret8080Hook.h"

@@ -1,92 +1,57 @@
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
-#include <set>
+#include <cstdlib>
+#include <map>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
-#include "core/ConfigReader.h"
-#include "core/EmuConfigRadioSelector.h"
-#include "core/EmuConfigTab.h"
-#include "core/EmuObjectGroup.h"
-#include "core/ObjectFactory.h"
-#include "bus/AddrSpace.h"
-#include "bus/AddrSpaceInverter.h"
-#include "bus/AddrSpaceMapper.h"
-#include "bus/AddrSpaceShifter.h"
-#include "bus/NullSpace.h"
-#include "bus/PageSelector.h"
-#include "bus/PeriodicInt8080.h"
 #include "bus/Ram.h"
-#include "bus/Rom.h"
-#include "bus/Splitter.h"
-#include "bus/Translator.h"
+#include "core/ConfigReader.h"
+#include "core/ObjectFactory.h"
 #include "cpu/Cpu8080.h"
-#include "cpu/Cpu8080StatusWordSpace.h"
-#include "cpu/CpuZ80.h"
-#include "cpu/Ret8080Hook.h"
-#include "devices/Crt8275.h"
-#include "devices/Dma8257.h"
-#include "devices/Ppi8255.h"
-#include "devices/RkFileLoader.h"
-#include "devices/RkKbdLayout.h"
-#include "host/EmuWindow.h"
-#include "host/GeneralSoundSource.h"
-#include "machines/rk86/Rk86Core.h"
-#include "machines/rk86/Rk86Renderer.h"
-#include "machines/rk86/RkKeyboard.h"
-#include "machines/rk86/RkPpi8255Circuit.h"
 #include "support/TestEmulation.h"
 
 namespace {
 
-template <class T>
-bool isA(EmuObject* object)
+// The parameters given to the creators that refuse to build without them;
+// every other registered name is created with none.
+const std::map<std::string, std::vector<std::string>> creationParams = {
+    {"AddrSpaceMapper", {"4"}},
+    {"AddrSpaceShifter", {"factoryTarget", "1"}},
+    {"AddrSpaceInverter", {"factoryTarget"}},
+    {"NullSpace", {"255"}},
+    {"Ram", {"1024"}},
+    {"Rom", {"no-such-file.rom", "1024"}},
+    {"PeriodicInt8080", {"factoryCpu", "7", "50"}},
+    {"Translator", {"factoryTarget"}},
+    {"Ret8080Hook", {"0xF803"}},
+    {"Cpu8080StatusWordSpace", {"factoryCpu"}},
+    {"ConfigRadioSelector", {"emulation", "vsync", "Vsync"}},
+    {"ConfigTab", {"Page"}},
+    {"Covox", {"8"}},
+};
+
+// Every name creates the class of the same name but these.
+const std::map<std::string, std::string> classOfName = {
+    {"ConfigTab", "EmuConfigTab"},
+    {"ConfigRadioSelector", "EmuConfigRadioSelector"},
+    {"RkKeybLayout", "RkKbdLayout"},
+};
+
+std::string classNameOf(const EmuObject& object)
 {
-    return dynamic_cast<T*>(object) != nullptr;
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 ? name : typeid(object).name();
+    std::free(name);
+    return result;
 }
 
-// Every class name the factory knows, with parameters it accepts and the class
-// it must create. Add one row per registered name.
-struct FactoryRow {
-    const char* className;
-    std::vector<std::string> params;
-    bool (*createsExpectedClass)(EmuObject*);
-};
-
-const FactoryRow factoryTable[] = {
-    {"AddrSpace", {}, isA<AddrSpace>},
-    {"AddrSpaceMapper", {"4"}, isA<AddrSpaceMapper>},
-    {"AddrSpaceShifter", {"factoryTarget", "1"}, isA<AddrSpaceShifter>},
-    {"AddrSpaceInverter", {"factoryTarget"}, isA<AddrSpaceInverter>},
-    {"NullSpace", {"255"}, isA<NullSpace>},
-    {"Ram", {"1024"}, isA<Ram>},
-    {"Rom", {"no-such-file.rom", "1024"}, isA<Rom>},
-    {"PeriodicInt8080", {"factoryCpu", "7", "50"}, isA<PeriodicInt8080>},
-    {"PageSelector", {}, isA<PageSelector>},
-    {"Splitter", {}, isA<Splitter>},
-    {"Translator", {"factoryTarget"}, isA<Translator>},
-    {"Cpu8080", {}, isA<Cpu8080>},
-    {"Ret8080Hook", {"0xF803"}, isA<Ret8080Hook>},
-    {"Cpu8080StatusWordSpace", {"factoryCpu"}, isA<Cpu8080StatusWordSpace>},
-    {"ConfigRadioSelector", {"emulation", "vsync", "Vsync"}, isA<EmuConfigRadioSelector>},
-    {"ConfigTab", {"Page"}, isA<EmuConfigTab>},
-    {"CpuZ80", {}, isA<CpuZ80>},
-    {"EmuObjectGroup", {}, isA<EmuObjectGroup>},
-    {"EmuWindow", {}, isA<EmuWindow>},
-    {"GeneralSoundSource", {}, isA<GeneralSoundSource>},
-    {"Crt8275", {}, isA<Crt8275>},
-    {"Dma8257", {}, isA<Dma8257>},
-    {"Ppi8255", {}, isA<Ppi8255>},
-    {"RkKbdLayout", {}, isA<RkKbdLayout>},
-    {"RkKeybLayout", {}, isA<RkKbdLayout>},
-    {"RkFileLoader", {}, isA<RkFileLoader>},
-    {"Rk86Core", {}, isA<Rk86Core>},
-    {"Rk86Renderer", {}, isA<Rk86Renderer>},
-    {"RkKeyboard", {}, isA<RkKeyboard>},
-    {"RkPpi8255Circuit", {}, isA<RkPpi8255Circuit>},
-};
-
-TEST(ObjectFactory, EveryNameCreatesItsClass)
+// The names come from the factory itself, as every subsystem and machine
+// folder registered them, so a class added anywhere is tested here.
+TEST(ObjectFactory, EveryRegisteredNameCreatesItsClass)
 {
     TestEmulation emulation;
     // Objects that creation parameters name.
@@ -94,26 +59,27 @@ TEST(ObjectFactory, EveryNameCreatesItsClass)
     target.setName("factoryTarget");
     Cpu8080 cpu;
     cpu.setName("factoryCpu");
-    for (const FactoryRow& row : factoryTable) {
+    for (const std::string& className : ObjectFactory::instance().classNames()) {
         PropertyValueList params;
-        for (const std::string& param : row.params)
-            params.addValue(param);
-        EmuObject* object = createObject(row.className, "made", params);
-        ASSERT_NE(object, nullptr) << row.className;
-        EXPECT_TRUE(row.createsExpectedClass(object)) << row.className;
+        auto given = creationParams.find(className);
+        if (given != creationParams.end())
+            for (const std::string& param : given->second)
+                params.addValue(param);
+        EmuObject* object = createObject(className, "made", params);
+        ASSERT_NE(object, nullptr) << className << " (a creator that needs parameters has a row in creationParams)";
+        auto other = classOfName.find(className);
+        EXPECT_EQ(classNameOf(*object), other == classOfName.end() ? className : other->second);
         EXPECT_EQ(object->getName(), "made");
         delete object;
     }
 }
 
-TEST(ObjectFactory, EveryRegisteredNameHasARow)
+TEST(ObjectFactory, TheTablesHereNameOnlyRegisteredClasses)
 {
-    std::set<std::string> rows;
-    for (const FactoryRow& row : factoryTable)
-        rows.insert(row.className);
-    for (const std::string& name : ObjectFactory::instance().classNames())
-        EXPECT_TRUE(rows.count(name)) << "no row in factoryTable for " << name;
-    EXPECT_EQ(rows.size(), std::size(factoryTable)) << "a name is listed twice";
+    for (const auto& row : creationParams)
+        EXPECT_TRUE(ObjectFactory::instance().isRegistered(row.first)) << row.first;
+    for (const auto& row : classOfName)
+        EXPECT_TRUE(ObjectFactory::instance().isRegistered(row.first)) << row.first;
 }
 
 TEST(ObjectFactory, UnknownNamesCreateNothing)

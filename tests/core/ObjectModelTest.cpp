@@ -90,7 +90,7 @@ TEST(EmuObjectProperties, NameFrequencyAndUnknownNames)
         {"1000000", true, 2},   {"2000000", true, 1}, {"3000000", true, 1}, // 0 would never advance a clock
         {"4000000", true, 1},   {"0x100000", true, 1}, {"1", true, 2000000},
         {"0", false, 4},        {"-5", false, 4},     {"fast", false, 4},
-        {"", false, 4},
+        {"", false, 4},         {"1000000001", false, 4}, {"9223372036854775807", false, 4},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(set(object, "frequency", "500000"));
@@ -193,6 +193,8 @@ TEST(AddressableDevice, AddrMaskAndTagProperties)
     };
     const Case cases[] = {
         {&plain, "addrMask", "0x3FFF", true}, {&plain, "addrMask", "all", false},
+        {&plain, "addrMask", "-1", false},    {&plain, "addrMask", "0x100000000", false},
+        {&tagged, "tag", "0x100000003", false},
         {&plain, "tag", "3", false},          {&tagged, "tag", "3", true},
         {&tagged, "tag", "slow", false},      {&plain, "frequency", "1000000", true},
         {&plain, "unknown", "1", false},

@@ -288,14 +288,17 @@ TEST_F(MachineTest, MachinePropertiesAndTheCoresWindow)
     EXPECT_EQ(m->getPropertyValue("codePage"), "koi8");
     EXPECT_EQ(m->getPropertyValue("muteTape"), "yes");
     EXPECT_EQ(m->getPropertyValue("helpFile"), "help/m.html");
-    // A name that finds nothing leaves the core without window; an object that
-    // is no window is refused.
+    // A name that finds nothing and an object that is no window are both
+    // refused, each with its own line.
     EXPECT_EQ(m->getCore()->getWindow(), nullptr);
     std::string log = recordingHost().log();
     EXPECT_NE(log.find("Set property m.platform.codePage failed"), std::string::npos) << log;
     EXPECT_NE(log.find("Set property m.platform.muteTape failed"), std::string::npos) << log;
     EXPECT_NE(log.find("Set property m.core.window failed"), std::string::npos) << log;
-    EXPECT_EQ(log.find("m.core.window failed", log.find("m.core.window failed") + 1), std::string::npos) << log;
+    size_t first = log.find("m.core.window failed");
+    size_t second = log.find("m.core.window failed", first + 1);
+    EXPECT_NE(second, std::string::npos) << log;
+    EXPECT_EQ(log.find("m.core.window failed", second + 1), std::string::npos) << log;
 }
 
 TEST_F(MachineTest, ChooserCommandReplacesOrAddsAMachine)

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bus/AddrSpace.h"
-#include "bus/PeriodicInt8080.h"
+#include "cpu/PeriodicInt8080.h"
 #include "bus/Ram.h"
 #include "core/AddressableDevice.h"
 #include "core/IActive.h"

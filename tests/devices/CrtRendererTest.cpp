@@ -117,10 +117,11 @@ TEST(CrtRenderer, SecondaryRendererIsLookedUpByNameAndClass)
 
     EXPECT_TRUE(main.setProperty("secondaryRenderer", PropertyValueList("rk.crtRenderer2")));
     EXPECT_EQ(main.getSecondaryRenderer(), &other);
-    EXPECT_TRUE(main.setProperty("secondaryRenderer", PropertyValueList("rk.nothing")));
-    EXPECT_EQ(main.getSecondaryRenderer(), nullptr);
-    EXPECT_TRUE(main.setProperty("secondaryRenderer", PropertyValueList("rk.notARenderer")));
-    EXPECT_EQ(main.getSecondaryRenderer(), nullptr);
+    // A name that finds nothing, or no renderer, is refused and changes nothing.
+    EXPECT_FALSE(main.setProperty("secondaryRenderer", PropertyValueList("rk.nothing")));
+    EXPECT_EQ(main.getSecondaryRenderer(), &other);
+    EXPECT_FALSE(main.setProperty("secondaryRenderer", PropertyValueList("rk.notARenderer")));
+    EXPECT_EQ(main.getSecondaryRenderer(), &other);
     EXPECT_EQ(main.getPropertyValue("secondaryRenderer"), "");
     EXPECT_FALSE(main.setProperty("unknownThing", PropertyValueList("1")));
 }

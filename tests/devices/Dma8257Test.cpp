@@ -2,6 +2,7 @@
 
 #include "bus/AddrSpace.h"
 #include "bus/Ram.h"
+#include "core/PropertyParsers.h"
 #include "core/PropertyValueList.h"
 #include "devices/Dma8257.h"
 #include "support/TestEmulation.h"
@@ -151,6 +152,30 @@ TEST_F(Dma8257Fixture, ChargesTheProcessor)
         ASSERT_EQ(cpu->charges.size(), 1u);
         EXPECT_EQ(cpu->charges[0], c.charge) << c.clock;
     }
+}
+
+// The slowest DMA clock a configuration can give against the fastest master
+// clock: four DMA clocks no longer fit the processor's int charge, which then
+// stops at its limit instead of overflowing.
+TEST(Dma8257, ChargeOfAVerySlowClockStopsAtTheLimit)
+{
+    TestEmulation emulation{maxFrequency};
+    TestMemory memory;
+    memory.setName("mem");
+    TestCpu cpu(true);
+    cpu.setName("cpu");
+    cpu.setFrequency(maxFrequency);
+    Dma8257 dma;
+    ASSERT_TRUE(dma.setProperty("frequency", PropertyValueList("1")));
+    ASSERT_EQ(dma.getClockDivider(), maxFrequency);
+    ASSERT_TRUE(dma.setProperty("addrSpace", PropertyValueList("mem")));
+    ASSERT_TRUE(dma.setProperty("cpu", PropertyValueList("cpu")));
+    dma.writeByte(DMA_MODE_STATUS, modeCh2);
+    uint8_t data = 0;
+    ASSERT_TRUE(dma.dmaRequest(2, data, 0));
+    ASSERT_TRUE(dma.dmaRequest(2, data, 1));
+    EXPECT_EQ(cpu.charges, (std::vector<int>{INT32_MAX, INT32_MAX}));
+    EXPECT_EQ(dma.cycleCharge(), INT32_MAX);
 }
 
 TEST_F(Dma8257Fixture, RefusesDisabledAndUnknownChannels)

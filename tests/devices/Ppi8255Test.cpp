@@ -147,7 +147,7 @@ TEST(Ppi8255, WithoutCircuitInputsReadZeroAndOutputsLatch)
 {
     TestEmulation emulation;
     Ppi8255 ppi;
-    EXPECT_TRUE(ppi.setProperty("circuit", PropertyValueList("nobody")));
+    EXPECT_FALSE(ppi.setProperty("circuit", PropertyValueList("nobody")));
     EXPECT_EQ(ppi.readByte(portA), 0);
     ppi.writeByte(control, 0x80);
     ppi.writeByte(portB, 0x42);

@@ -131,8 +131,10 @@ TEST_F(RkFileLoaderTest, MissingFileAndMissingBusAnswerFalse)
 {
     EXPECT_FALSE(loader->loadFile(scratch.file("none.rk"), true));
     std::string name = file("ok.rk", block(0x0100, 0x0101, {1, 2}));
-    ASSERT_TRUE(loader->setProperty("addrSpace", PropertyValueList{"no-such-bus"}));
-    EXPECT_FALSE(loader->loadFile(name, true));
+    // A loader whose bus was misnamed has none: it writes nowhere.
+    RkFileLoader unwired;
+    ASSERT_FALSE(unwired.setProperty("addrSpace", PropertyValueList{"no-such-bus"}));
+    EXPECT_FALSE(unwired.loadFile(name, true));
     EXPECT_EQ(changedBytes(), 0);
 }
 

@@ -123,7 +123,7 @@ TEST_F(EmuWindowTest, CreatedByTheFactoryAndNamedInTheTitle)
 
     window->setCaption("Radio-86RK");
     EXPECT_EQ(window->getCaption(), "Radio-86RK");
-    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(window->getWindowId())), "Kadmi 4.0.351: Radio-86RK");
+    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(window->getWindowId())), "Kadmi " KADMI_VERSION ": Radio-86RK");
     EXPECT_EQ(window->getPropertyValue("caption"), "Radio-86RK");
     EXPECT_EQ(window->getPlatformObjectName(), "");
 }
@@ -160,6 +160,8 @@ TEST_F(EmuWindowTest, PropertiesAcceptTheirWordsAndReadBack)
         {"defaultWindowWidth", "640", true, "640"},
         {"defaultWindowWidth", "big", false, "640"},
         {"defaultWindowWidth", "0", false, "640"},
+        {"defaultWindowWidth", "16385", false, "640"},
+        {"defaultWindowWidth", "4294967936", false, "640"},
         {"defaultWindowHeight", "480", true, "480"},
         {"defaultWindowHeight", "-5", false, "480"},
         {"fullscreen", "no", true, ""},
@@ -301,12 +303,12 @@ TEST_F(EmuWindowTest, FramesThatCannotBePlacedClearTheWindowAndKeepTheRectangle)
         EXPECT_EQ(rect(), (std::vector<int>{16, 44, 768, 512}));
         EXPECT_EQ(window->pixelAt(400, 300), 0x303050u);
     }
+    // A shape no picture can take is refused where it is set, so it never reaches a frame.
     window->setAspectCorrection(true);
     ASSERT_TRUE(set("wideScreen", "custom"));
-    ASSERT_TRUE(set("customScreenFormat", "0"));
-    window->drawFrame(frameOf(rk));
-    EXPECT_EQ(rect(), (std::vector<int>{16, 44, 768, 512}));
-    EXPECT_EQ(window->pixelAt(400, 300), 0x303050u);
+    for (const char* shape : {"0", "-1", "0.05", "11", "1e300", "wide"})
+        EXPECT_FALSE(set("customScreenFormat", shape)) << shape;
+    EXPECT_EQ(window->getPropertyValue("customScreenFormat"), "1.667");
 }
 
 TEST_F(EmuWindowTest, TranslateCoordsMapsClientPointsToFramePixels)

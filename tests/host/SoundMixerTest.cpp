@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/QueuedSamples.h"
 #include "support/TestEmulation.h"
 #include "core/ActiveDevice.h"
 #include "core/ObjectFactory.h"
@@ -202,21 +203,6 @@ TEST_F(MixerAt40Ticks, GeneralSourceAveragesItsDutyCycle)
     beeper.setValue(1);
     EXPECT_EQ(beeper.sampleValue(), 0);
     EXPECT_EQ(beeper.sampleValue(), 0);
-}
-
-// Every sample queued since the ring was started, in order (up to the ring's
-// two and a half buffers before the oldest are overwritten).
-std::vector<int16_t> queuedSamples()
-{
-    const SoundRing& ring = palSoundRing();
-    const int count = (ring.writeIndex() + SoundRing::bufferCount - 1) % SoundRing::bufferCount * SoundRing::bufferSamples +
-                      ring.writePos() - SoundRing::bufferSamples / 2;
-    std::vector<int16_t> out;
-    for (int i = 0; i < count; ++i) {
-        int at = SoundRing::bufferSamples / 2 + i;
-        out.push_back(ring.sampleAt((1 + at / SoundRing::bufferSamples) % SoundRing::bufferCount, at % SoundRing::bufferSamples));
-    }
-    return out;
 }
 
 // What a change does, inside a run (from a device's step) or between runs. A

@@ -56,7 +56,7 @@ void palProcessDialogEvents() {}
 
 std::string palVersionText()
 {
-    return "4.0.351";
+    return KADMI_VERSION;
 }
 
 std::string palFileDialog(const std::string& title, const std::string& filter, bool save, PalWindow*)

@@ -10,12 +10,10 @@ bool Rk86Core::setProperty(const std::string& propertyName, const PropertyValueL
     if (PlatformCore::setProperty(propertyName, values))
         return true;
     if (propertyName == "crtRenderer") {
-        crtRenderer = findObjectAs<CrtRenderer>(values[0]);
-        return true;
+        return borrowObject(values[0], crtRenderer);
     }
     if (propertyName == "beepSoundSource") {
-        beepSoundSource = findObjectAs<GeneralSoundSource>(values[0]);
-        return true;
+        return borrowObject(values[0], beepSoundSource);
     }
     return false;
 }

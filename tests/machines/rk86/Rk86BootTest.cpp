@@ -36,7 +36,6 @@ constexpr int xonixHeader = 5;
 constexpr int xonixStart = 0x0000;
 constexpr int xonixEnd = 0x0775;
 
-constexpr uint64_t lessThanASample = 100; // master ticks; a 48 kHz sample is 333
 
 } // namespace
 
@@ -54,6 +53,25 @@ TEST_F(Rk86Machine, MonitorGreetsAndPromptsWithinTwoSeconds)
     EXPECT_TRUE(prompt) << text;
     EXPECT_EQ(find<Crt8275>("crt")->getFrame().rows, 30);
     EXPECT_EQ(find<Crt8275>("crt")->getFrame().charsPerRow, 78);
+}
+
+TEST_F(Rk86Machine, ClocksAreTheBoardsCrystalDividedExactly)
+{
+    // The 16 MHz crystal divided by 9 (processor, DMA) and by 12 (character
+    // clock), as whole dividers of the shipped master clock.
+    start();
+    const int64_t master = emulation->getFrequency();
+    const int64_t crystal = 16000000;
+    ASSERT_EQ(master % crystal, 0) << master;
+    const struct {
+        const char* object;
+        int64_t crystalDivider;
+    } clocks[] = {{"cpu", 9}, {"dma", 9}, {"crt", 12}};
+    for (const auto& clock : clocks) {
+        auto* object = find<EmuObject>(clock.object);
+        ASSERT_NE(object, nullptr) << clock.object;
+        EXPECT_EQ(object->getClockDivider(), master / crystal * clock.crystalDivider) << clock.object;
+    }
 }
 
 TEST_F(Rk86Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
@@ -94,6 +112,7 @@ TEST_F(Rk86Machine, BeeperFollowsTheProcessorsInte)
     type("G0\r");
     // The sound mixer samples the beeper as the machine runs; a sample taken
     // between two of its own covers less than one mixer period.
+    const uint64_t lessThanASample = emulation->getFrequency() / 48000 / 3; // master ticks
     runSeconds(0.1);
     emulation->runTicks(lessThanASample);
     EXPECT_EQ(beeper->sampleValue(), GeneralSoundSource::fullLevel);

@@ -2,14 +2,14 @@
 // retrace, INTE and frame drawing.
 #include <gtest/gtest.h>
 
-#include "MiniMachine.h"
 #include "devices/CrtRenderer.h"
 #include "host/GeneralSoundSource.h"
 #include "host/Pal.h"
+#include "machines/MiniMachine.h"
 #include "machines/rk86/Rk86Core.h"
 #include "machines/rk86/Rk86Renderer.h"
 
-using namespace rk86test;
+using namespace machinetest;
 
 namespace {
 
@@ -122,11 +122,11 @@ TEST(Rk86CoreTest, MissingRendererBeeperOrWindowMakeTheCallsNoOps)
 {
     TestEmulation emulation;
     Rk86Core core;
-    // A name of an object of the wrong class counts as none.
+    // A name of an object of the wrong class, or of none, is refused.
     GeneralSoundSource notARenderer;
     notARenderer.setName("sound");
-    EXPECT_TRUE(core.setProperty("crtRenderer", PropertyValueList{"sound"}));
-    EXPECT_TRUE(core.setProperty("beepSoundSource", PropertyValueList{"nothing"}));
+    EXPECT_FALSE(core.setProperty("crtRenderer", PropertyValueList{"sound"}));
+    EXPECT_FALSE(core.setProperty("beepSoundSource", PropertyValueList{"nothing"}));
     core.vrtc(true);
     core.inte(true);
     core.draw();

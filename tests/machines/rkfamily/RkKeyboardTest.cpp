@@ -2,14 +2,14 @@
 // Ppi8255 programmed as the RK-86 monitor programs it.
 #include <gtest/gtest.h>
 
-#include "MiniMachine.h"
 #include "core/PlatformCore.h"
 #include "devices/Ppi8255.h"
 #include "host/GeneralSoundSource.h"
-#include "machines/rk86/RkKeyboard.h"
-#include "machines/rk86/RkPpi8255Circuit.h"
+#include "machines/MiniMachine.h"
+#include "machines/rkfamily/RkKeyboard.h"
+#include "machines/rkfamily/RkPpi8255Circuit.h"
 
-using namespace rk86test;
+using namespace machinetest;
 
 namespace {
 

@@ -12,8 +12,10 @@ class Cpu8080Compatible;
 
 class PeriodicInt8080 : public AddressableDevice, public IActive {
 public:
+    static constexpr int maxRst = 7;
+
     // hz must be positive; the period, in master-clock ticks, is at least 1.
-    PeriodicInt8080(Cpu8080Compatible* cpu, int rst, int hz);
+    PeriodicInt8080(Cpu8080Compatible* cpu, int rst, int64_t hz);
 
     void runStep() override;
     void writeByte(int addr, uint8_t value) override { active = (value & 1) != 0; }

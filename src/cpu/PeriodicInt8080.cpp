@@ -1,10 +1,10 @@
-#include "bus/PeriodicInt8080.h"
+#include "cpu/PeriodicInt8080.h"
 
 #include "core/Emulation.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
 
-PeriodicInt8080::PeriodicInt8080(Cpu8080Compatible* cpu, int rst, int hz) : cpu(cpu), rst(rst)
+PeriodicInt8080::PeriodicInt8080(Cpu8080Compatible* cpu, int rst, int64_t hz) : cpu(cpu), rst(rst)
 {
     int64_t ticks = hz > 0 ? theEmulation->getFrequency() / hz : 1;
     period = ticks < 1 ? 1 : ticks;

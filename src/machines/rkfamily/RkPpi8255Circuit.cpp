@@ -1,10 +1,12 @@
-#include "machines/rk86/RkPpi8255Circuit.h"
+#include "machines/rkfamily/RkPpi8255Circuit.h"
 
+#include "core/Emulation.h"
 #include "core/Platform.h"
 #include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
+#include "devices/WavReader.h"
 #include "host/GeneralSoundSource.h"
-#include "machines/rk86/RkKeyboard.h"
+#include "machines/rkfamily/RkKeyboard.h"
 
 namespace {
 constexpr uint8_t noKeysHeld = 0xFF;
@@ -15,21 +17,18 @@ bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const Proper
     if (EmuObject::setProperty(propertyName, values))
         return true;
     if (propertyName == "rkKeyboard") {
-        rkKeyboard = findObjectAs<RkKeyboard>(values[0]);
-        return true;
+        return borrowObject(values[0], rkKeyboard);
     }
     if (propertyName == "tapeSoundSource") {
-        tapeSoundSource = findObjectAs<GeneralSoundSource>(values[0]);
-        return true;
+        return borrowObject(values[0], tapeSoundSource);
     }
     return false;
 }
 
 bool RkPpi8255Circuit::tapeInputLevel()
 {
-    // The emulation's tape player ("wavReader") is not part of the build yet:
-    // until it is, nothing plays and the input stays low.
-    return false;
+    WavReader* reader = theEmulation->getWavReader();
+    return reader && reader->getCurrentLevel();
 }
 
 uint8_t RkPpi8255Circuit::getPortA()

@@ -1,7 +1,7 @@
 #pragma once
-// A machine of a few RK-86 parts assembled from a configuration text in a
-// scratch directory, for tests that need the parts wired through their
-// properties and a Platform around them (core, processor, loader).
+// A machine of a few parts assembled from a configuration text in a scratch
+// directory, for tests that need the parts wired through their properties
+// and a Platform around them (core, processor, loader).
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,7 +10,7 @@
 #include "core/ScratchDir.h"
 #include "support/TestEmulation.h"
 
-namespace rk86test {
+namespace machinetest {
 
 class MiniMachine {
 public:
@@ -32,4 +32,4 @@ public:
     std::unique_ptr<Platform> platform;
 };
 
-} // namespace rk86test
+} // namespace machinetest

@@ -1,4 +1,4 @@
-#include "machines/rk86/RkKeyboard.h"
+#include "machines/rkfamily/RkKeyboard.h"
 
 #include "core/PropertyParsers.h"
 

@@ -1,0 +1,107 @@
+// Every machine boots its real firmware from the shipped configuration: its
+// greeting and prompt are read off the picture its renderer made, and the
+// picture has the machine's size. A machine whose firmware is not in the
+// shared test data is skipped, except under CI, where its row fails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/EmuConfig.h"
+#include "devices/CrtRenderer.h"
+#include "machines/FrameText.h"
+#include "machines/ShippedMachine.h"
+#include "machines/rkfamily/RkScreen.h"
+
+using namespace machinetest;
+
+namespace {
+
+struct BootRow {
+    const char* name;                  // of the test case
+    const char* configFile;            // as kadmi.conf declares it: family/machine.conf
+    const char* option;                // kadmi.conf's command-line option for it
+    std::vector<FirmwareFile> firmware; // shared test data -> program directory
+    GlyphSet (*glyphs)();              // the font its screen is read with
+    double seconds;                    // emulated time to let it greet
+    std::vector<std::string> screen;   // lines on screen (blanks around them cut), in order
+    int frameWidth;                    // of the rendered picture
+    int frameHeight;
+};
+
+std::ostream& operator<<(std::ostream& out, const BootRow& row)
+{
+    return out << row.name;
+}
+
+// One row per machine. A new machine adds its row: the configuration file and
+// option from kadmi.conf, its firmware files, how its font is read (the RK
+// family's 8275 machines use rkGlyphs with their font file and lines a row),
+// and the greeting and prompt its facts sheet gives.
+const BootRow machines[] = {
+    {"Rk86", "rk86/rk86.conf", "rk86",
+     {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
+     [] { return rkGlyphs("rk86/rk_font.bin", 10); }, 2.0, {"РАДИО-86РК", "-->"}, 420, 288},
+};
+
+std::string trimmed(const std::string& line)
+{
+    size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// True when the expected lines appear in this order among the screen's lines,
+// each compared as it looks in the machine's font.
+bool showsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
+                  const GlyphSet& glyphs)
+{
+    size_t next = 0;
+    for (const std::string& line : lines)
+        if (next < expected.size() && trimmed(line) == asDrawn(expected[next], glyphs))
+            ++next;
+    return next == expected.size();
+}
+
+class BootTable : public testing::TestWithParam<BootRow> {
+protected:
+    void TearDown() override { shipped.tearDown(); }
+    ShippedMachine shipped;
+};
+
+} // namespace
+
+TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
+{
+    const BootRow& row = GetParam();
+    if (!haveFirmware(row.firmware))
+        GTEST_SKIP() << row.name << " firmware not found in " << KADMI_TESTDATA_DIR;
+    const std::string configFile = row.configFile;
+    ASSERT_NO_FATAL_FAILURE(shipped.prepare(configFile.substr(0, configFile.find('/')), row.firmware));
+    ASSERT_NO_FATAL_FAILURE(shipped.start({std::string("-") + row.option}));
+    const PlatformEntry* entry = shipped.emulation->getConfig()->findPlatform(shipped.machine->getName());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->configFile, row.configFile);
+
+    shipped.runSeconds(row.seconds);
+    ASSERT_NE(shipped.machine->getRenderer(), nullptr);
+    CrtFrame frame = shipped.machine->getRenderer()->getFrame();
+    ASSERT_NE(frame.pixels, nullptr);
+    const GlyphSet glyphs = row.glyphs();
+    ASSERT_FALSE(glyphs.bytes.empty());
+    std::vector<std::string> lines = readFrameText(frame, glyphs);
+    EXPECT_TRUE(showsInOrder(lines, row.screen, glyphs)) << joined(lines);
+    EXPECT_EQ(frame.width, row.frameWidth);
+    EXPECT_EQ(frame.height, row.frameHeight);
+    EXPECT_EQ(recordingHost().log(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, BootTable, testing::ValuesIn(machines),
+                         [](const testing::TestParamInfo<BootRow>& info) { return std::string(info.param.name); });

@@ -1,0 +1,125 @@
+// Every property and creation parameter that names another object, given a
+// misspelt name or an object of the wrong class: the reader reports that one
+// statement with its file and line, and nothing else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "machines/MiniMachine.h"
+#include "support/RecordingHost.h"
+
+using namespace machinetest;
+
+namespace {
+
+struct Reference {
+    const char* setUp;      // the object that borrows, and what it needs besides
+    const char* statement;  // "@" stands for the reference
+    bool anyClassWillDo;    // no wrong class to give
+};
+
+// One row per reference a configuration can make. A new property or creation
+// parameter naming an object adds its row here.
+const Reference properties[] = {
+    {"AddrSpace bus\n", "bus.range = @, 0, 0xFF", false},
+    {"AddrSpace bus\n", "bus.readRange = @, 0, 0xFF", false},
+    {"AddrSpace bus\n", "bus.writeRange = @, 0, 0xFF", false},
+    {"AddrSpaceMapper mapper = 2\n", "mapper.page = 0, @", false},
+    {"PageSelector selector\n", "selector.mapper = @", false},
+    {"Splitter splitter\n", "splitter.device = @", false},
+    {"Cpu8080 cpu\n", "cpu.addrSpace = @", false},
+    {"Cpu8080 cpu\n", "cpu.ioAddrSpace = @", false},
+    {"Cpu8080 cpu\n", "cpu.core = @", false},
+    {"Cpu8080 cpu\n", "cpu.addHook = @", false},
+    {"Cpu8080 cpu\n", "cpu.cpuWaits = @", false},
+    {"Cpu8080 cpu\n", "cpu.cpuCycleWaits = @", false},
+    {"Ret8080Hook hook = 0xF803\n", "hook.tapeRedirector = @", true},
+    {"ConfigTab tab = Page\n", "tab.addControl = 1, @", false},
+    {"EmuObjectGroup group\n", "group.addItem = @", true},
+    {"Crt8275 crt\n", "crt.dma = @, 2", false},
+    {"Crt8275 crt\n", "crt.core = @", false},
+    {"Rk86Renderer renderer\n", "renderer.crt = @", false},
+    {"Rk86Renderer renderer\n", "renderer.secondaryRenderer = @", false},
+    {"Dma8257 dma\n", "dma.addrSpace = @", false},
+    {"Dma8257 dma\n", "dma.cpu = @", false},
+    {"Ppi8255 ppi\n", "ppi.circuit = @", false},
+    {"RkFileLoader loader\n", "loader.addrSpace = @", false},
+    {"RkFileLoader loader\n", "loader.tapeRedirector = @", true},
+    {"Rk86Core core\n", "core.window = @", false},
+    {"Rk86Core core\n", "core.crtRenderer = @", false},
+    {"Rk86Core core\n", "core.beepSoundSource = @", false},
+    {"RkPpi8255Circuit circuit\n", "circuit.rkKeyboard = @", false},
+    {"RkPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+};
+
+// Creators whose parameter names an object refuse to build.
+const Reference creations[] = {
+    {"", "AddrSpaceShifter made = @, 1", false},
+    {"", "AddrSpaceInverter made = @", false},
+    {"", "Translator made = @", false},
+    {"Cpu8080 cpu\n", "PeriodicInt8080 made = @, 7, 50", false},
+    {"", "Cpu8080StatusWordSpace made = @", false},
+};
+
+// Of no class any reference above asks for but the EmuObject every one is.
+constexpr const char* wrongClass = "EmuObjectGroup notThat\n";
+
+std::string withReference(const std::string& statement, const std::string& name)
+{
+    std::string text = statement;
+    text.replace(text.find('@'), 1, name);
+    return text;
+}
+
+int lineCount(const std::string& text)
+{
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The reader's one line about the last statement of the configuration.
+std::string refusalOf(const MiniMachine& m, const std::string& config, const std::string& message)
+{
+    return "File " + m.scratch.file("machine.conf") + ", line " + std::to_string(lineCount(config)) + " : " +
+           message + "\n";
+}
+
+std::vector<std::string> referencesToTry(const Reference& row)
+{
+    std::vector<std::string> names = {"&misspelt"};
+    if (!row.anyClassWillDo)
+        names.push_back("&notThat");
+    return names;
+}
+
+} // namespace
+
+TEST(BorrowedObjects, AMisspeltOrWrongReferenceIsReportedOnItsLine)
+{
+    for (const Reference& row : properties) {
+        for (const std::string& name : referencesToTry(row)) {
+            std::string statement = withReference(row.statement, name);
+            SCOPED_TRACE(statement);
+            std::string config = std::string(wrongClass) + row.setUp + statement + "\n";
+            MiniMachine m(config);
+            std::string property = statement.substr(0, statement.find(' '));
+            EXPECT_EQ(recordingHost().log(), refusalOf(m, config, "Set property m." + property + " failed"));
+        }
+    }
+}
+
+TEST(BorrowedObjects, ACreatorGivenAMisspeltOrWrongReferenceBuildsNothing)
+{
+    for (const Reference& row : creations) {
+        for (const std::string& name : referencesToTry(row)) {
+            std::string statement = withReference(row.statement, name);
+            SCOPED_TRACE(statement);
+            std::string config = std::string(wrongClass) + row.setUp + statement + "\n";
+            MiniMachine m(config);
+            std::string className = statement.substr(0, statement.find(' '));
+            EXPECT_EQ(recordingHost().log(), refusalOf(m, config, "Can't create object " + className + " made"));
+            EXPECT_EQ(m.find<EmuObject>("made"), nullptr);
+        }
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The screen of the RK-86 family's 8275 machines as text: their character set
+// is KOI-7, with the Cyrillic capitals on codes 0x60-0x7F, read either off the
+// controller's decoded frame or off the rendered picture with the font.
+#include <string>
+#include <vector>
+
+#include "devices/Crt8275.h"
+#include "machines/FrameText.h"
+
+namespace machinetest {
+
+// What a code of the character set reads as; the codes below 0x20 (code 0
+// is what the monitors clear the screen with) read as blanks.
+inline std::string rkCharText(int code)
+{
+    static const char* const cyrillic[] = {"Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й",
+                                           "К", "Л", "М", "Н", "О", "П", "Я", "Р", "С", "Т", "У",
+                                           "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "#"};
+    code &= 0x7F;
+    if (code >= 0x60)
+        return cyrillic[code - 0x60];
+    if (code < 0x20)
+        return " ";
+    return std::string(1, static_cast<char>(code));
+}
+
+// The decoded frame, one line a character row, trailing blanks cut.
+inline std::vector<std::string> rkScreenLines(const Crt8275Frame& frame)
+{
+    std::vector<std::string> lines;
+    for (int r = 0; r < frame.rows; ++r) {
+        std::string line;
+        for (int c = 0; c < frame.charsPerRow && c < Crt8275Frame::maxColumns; ++c)
+            line += rkCharText(frame.symbols[r][c].chr);
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
+// a 0 bit lit, on cells of 6 pixels by the machine's lines a row.
+inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+{
+    GlyphSet glyphs = glyphsFromFile(testDataFont);
+    if (glyphs.bytes.size() > 128 * 8)
+        glyphs.bytes.resize(128 * 8);
+    glyphs.bytesPerGlyph = 8;
+    glyphs.lines = 8;
+    glyphs.width = 6;
+    glyphs.litOnZero = true;
+    glyphs.cellWidth = 6;
+    glyphs.cellHeight = linesPerRow;
+    glyphs.textOf = rkCharText;
+    return glyphs;
+}
+
+} // namespace machinetest
