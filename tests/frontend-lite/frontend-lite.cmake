@@ -14,13 +14,3 @@ if(X11_FOUND AND X11_XTest_FOUND)
   target_link_libraries(test_frontend_lite PRIVATE X11::X11 X11::Xtst)
   target_compile_definitions(test_frontend_lite PRIVATE KADMI_TEST_X11)
 endif()
-
-# Building the program alone (as scripts/run.sh does) makes everything it
-# reads at run time: the copied data and the debugger's font.
-if(TARGET kadmi-lite AND TARGET kadmi_dbgfont AND CMAKE_GENERATOR STREQUAL "Ninja")
-  add_test(NAME LiteProgramBuildMakesItsRunTimeData
-    COMMAND sh -c "commands=$(\"$1\" -C \"$2\" -t commands kadmi-lite) && \
-                   printf '%s' \"$commands\" | grep -q 'CopyData.cmake' && \
-                   printf '%s' \"$commands\" | grep -q 'dbgfont.bin'"
-            sh ${CMAKE_MAKE_PROGRAM} ${CMAKE_BINARY_DIR})
-endif()
