@@ -167,6 +167,7 @@ void WavReader::stopAtEnd()
     TapeRedirector* told = owner;
     stop();
     // Its cancelled state ends with the tape: the hooks may open files again.
+    // A redirector that went away while the tape played has been forgotten.
     if (told)
         told->closeFile();
 }
