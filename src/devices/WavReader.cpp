@@ -7,15 +7,9 @@
 #include "core/Emulation.h"
 #include "core/LogStream.h"
 #include "core/PropertyParsers.h"
+#include "devices/TapeRedirector.h"
 #include "devices/WavSoundSource.h"
 #include "host/Pal.h"
-
-// The redirector that hands files over is told of their end; a build
-// without one has nobody to tell.
-#if __has_include("devices/TapeRedirector.h")
-#include "devices/TapeRedirector.h"
-#define KADMI_HAVE_TAPE_REDIRECTOR 1
-#endif
 
 namespace {
 
@@ -172,12 +166,10 @@ void WavReader::stopAtEnd()
 {
     TapeRedirector* told = owner;
     stop();
-#ifdef KADMI_HAVE_TAPE_REDIRECTOR
+    // Its cancelled state ends with the tape: the hooks may open files again.
+    // A redirector that went away while the tape played has been forgotten.
     if (told)
         told->closeFile();
-#else
-    (void)told;
-#endif
 }
 
 void WavReader::forgetOwner(TapeRedirector* redirector)
