@@ -13,7 +13,9 @@ public:
 
     // A core that does something on hrtc overrides it without calling this
     // one, which notes that nobody listens: a raster may then step a whole
-    // character row at a time instead of every scan line.
+    // character row at a time instead of every scan line. A core that needs
+    // the lines only at times calls it while it does not, and listenToHrtc
+    // once it does: the lines come again from the end of the row under way.
     virtual void hrtc(bool active, int lineCounter) { hrtcHeard = false; }
     bool hearsHrtc() const { return hrtcHeard; }
     virtual void vrtc(bool active) {}
@@ -25,6 +27,8 @@ public:
     EmuWindow* getWindow() const { return window; }
 
 protected:
+    void listenToHrtc() { hrtcHeard = true; }
+
     EmuWindow* window = nullptr; // not owned
     bool tapeOut = false;
 
