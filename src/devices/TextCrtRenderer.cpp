@@ -1,5 +1,6 @@
 #include "devices/TextCrtRenderer.h"
 
+#include "core/LogStream.h"
 #include "core/PropertyParsers.h"
 #include "host/Pal.h"
 
@@ -63,4 +64,12 @@ void TextCrtRenderer::renderFrame()
 void TextCrtRenderer::toggleAltRenderer()
 {
     altRenderer = !altRenderer;
+}
+
+void TextCrtRenderer::reportUnreadableFont(const std::string& propertyName, const PropertyValueList& values) const
+{
+    // One piece, so that the lite program shows it on one line.
+    if ((propertyName == "font" && !font) || (propertyName == "altFont" && !altFont))
+        logStream << "Font file \"" + values[0].asString() + "\" cannot be read (looked for at " +
+                         palMakeFullPath(values[0].asString()) + ")\n";
 }

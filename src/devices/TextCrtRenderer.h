@@ -28,6 +28,11 @@ protected:
     // Counts the fonts read: a buffer read anew may sit where the old one did.
     uint64_t fontLoads = 0;
 
+    // For the machines' renderers, after this class took "font" or "altFont":
+    // a file that could not be read is named with the path it was looked for
+    // at, since the user has to put it there.
+    void reportUnreadableFont(const std::string& propertyName, const PropertyValueList& values) const;
+
 private:
     static void loadFont(const PropertyValue& fileName, uint8_t*& buffer, int& size);
 };
