@@ -55,6 +55,13 @@ const Reference properties[] = {
     {"Rk86Core core\n", "core.beepSoundSource = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.rkKeyboard = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"Mikro80Core core\n", "core.crtRenderer = @", false},
+    {"Mikro80Renderer renderer\n", "renderer.screenMemory = @", false},
+    {"Mikro80TapeRegister tapeReg\n", "tapeReg.tapeSoundSource = @", false},
+    {"Ut88Renderer renderer\n", "renderer.screenMemory = @", false},
+    {"Ut88AddrSpaceMapper mapper\n", "mapper.page = 0, @", false},
+    {"Ut88AddrSpaceMapper mapper\n", "mapper.cpu = @", false},
+    {"Ut88MemPageSelector selector\n", "selector.mapper = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
