@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "ShippedProgram.h"
-#include "devices/CrtRenderer.h"
 
 namespace {
 
 using benchprogram::reportRealtime;
+using benchprogram::runFramesRendering;
 using benchprogram::ShippedProgram;
 
 const char* const monitors[] = {"mikro80/monitor_from_disassembly.bin", "mikro80/monitor1989.bin"};
@@ -28,15 +28,7 @@ void BM_Mikro80Monitor(benchmark::State& state)
     if (!m.started())
         return;
     m.runSeconds(4); // past the memory test of the RK-style monitor
-    const int64_t frameTicks = m.masterHz / 50;
-    const bool window = state.range(1) != 0;
-    for (auto _ : state) {
-        m.emulation->runTicks(frameTicks);
-        if (window)
-            m.machine->draw();
-        else
-            m.machine->getRenderer()->renderFrame();
-    }
+    runFramesRendering(state, m, state.range(1) != 0);
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Mikro80Monitor)

@@ -17,6 +17,7 @@
 
 #include "core/Emulation.h"
 #include "core/Platform.h"
+#include "devices/CrtRenderer.h"
 #include "host/HostKey.h"
 #include "host/Pal.h"
 
@@ -127,6 +128,21 @@ private:
     bool videoStarted = false;
     std::string previousDir;
 };
+
+// The benchmark loop of the machines that render from video memory once per
+// host frame: each iteration an emulated 50 Hz frame, then the picture as the
+// program's frame step makes it (window: also drawn into the window).
+inline void runFramesRendering(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(frameTicks);
+        if (window)
+            program.machine->draw();
+        else
+            program.machine->getRenderer()->renderFrame();
+    }
+}
 
 // Emulated seconds per host second.
 inline void reportRealtime(benchmark::State& state, double secondsPerIteration)

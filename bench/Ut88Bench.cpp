@@ -10,11 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include "ShippedProgram.h"
-#include "devices/CrtRenderer.h"
 
 namespace {
 
 using benchprogram::reportRealtime;
+using benchprogram::runFramesRendering;
 using benchprogram::ShippedProgram;
 
 void BM_Ut88Monitor(benchmark::State& state)
@@ -25,15 +25,7 @@ void BM_Ut88Monitor(benchmark::State& state)
     if (!m.started())
         return;
     m.runSeconds(2);
-    const int64_t frameTicks = m.masterHz / 50;
-    const bool window = state.range(0) != 0;
-    for (auto _ : state) {
-        m.emulation->runTicks(frameTicks);
-        if (window)
-            m.machine->draw();
-        else
-            m.machine->getRenderer()->renderFrame();
-    }
+    runFramesRendering(state, m, state.range(0) != 0);
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Ut88Monitor)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

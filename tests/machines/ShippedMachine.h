@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,26 @@ inline bool haveFirmware(const std::vector<FirmwareFile>& files)
     for (const FirmwareFile& file : files)
         relatives.push_back(file.testData);
     return haveTestData(relatives);
+}
+
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The file dialogs the machine has asked the host for since it started.
+inline int fileDialogCalls()
+{
+    int count = 0;
+    for (const std::string& call : recordingHost().calls)
+        count += call.rfind("palFileDialog ", 0) == 0;
+    return count;
 }
 
 class ShippedMachine {

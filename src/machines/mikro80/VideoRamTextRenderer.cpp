@@ -71,22 +71,6 @@ void VideoRamTextRenderer::refreshGlyphs()
         std::memcpy(altGlyphs, altFont, std::min<size_t>(sizeof altGlyphs, static_cast<size_t>(altFontSize)));
 }
 
-VideoRamTextRenderer::Shown& VideoRamTextRenderer::beginFrame(bool alt, int frameWidth, int frameHeight,
-                                                              double aspect)
-{
-    refreshGlyphs();
-    width = frameWidth;
-    height = frameHeight;
-    aspectRatio = aspect;
-    Shown& now = shown[0].buffer == pixels ? shown[0] : shown[1];
-    if (now.alt != alt || now.fontLoads != fontLoads || now.memory != screenMemory)
-        now.valid = false;
-    now.alt = alt;
-    now.fontLoads = fontLoads;
-    now.memory = screenMemory;
-    return now;
-}
-
 bool VideoRamTextRenderer::rowChanged(Shown& now, int r)
 {
     const int first = r * columns;
@@ -108,29 +92,40 @@ bool VideoRamTextRenderer::inverseAt(int r, int c) const
 
 void VideoRamTextRenderer::renderPrimaryFrame()
 {
-    Shown& now = beginFrame(false, primaryWidth, primaryHeight, primaryAspectRatio);
-    if (!screenMemory) {
-        std::fill_n(pixels, primaryWidth * primaryHeight, dark);
-        now.valid = false;
-        return;
-    }
-    for (int r = 0; r < rows; ++r)
-        if (rowChanged(now, r))
-            drawPrimaryRow(r);
-    now.valid = true;
+    renderScreen(false);
 }
 
 void VideoRamTextRenderer::renderAltFrame()
 {
-    Shown& now = beginFrame(true, altWidth, altHeight, altAspectRatio);
+    renderScreen(true);
+}
+
+void VideoRamTextRenderer::renderScreen(bool alt)
+{
+    refreshGlyphs();
+    width = alt ? altWidth : primaryWidth;
+    height = alt ? altHeight : primaryHeight;
+    aspectRatio = alt ? altAspectRatio : primaryAspectRatio;
+    // What the buffer shows is of no use when it was drawn another way.
+    Shown& now = shown[0].buffer == pixels ? shown[0] : shown[1];
+    if (now.alt != alt || now.fontLoads != fontLoads || now.memory != screenMemory)
+        now.valid = false;
+    now.alt = alt;
+    now.fontLoads = fontLoads;
+    now.memory = screenMemory;
     if (!screenMemory) {
-        std::fill_n(pixels, altWidth * altHeight, dark);
+        std::fill_n(pixels, width * height, dark);
         now.valid = false;
         return;
     }
-    for (int r = 0; r < rows; ++r)
-        if (rowChanged(now, r))
+    for (int r = 0; r < rows; ++r) {
+        if (!rowChanged(now, r))
+            continue;
+        if (alt)
             drawAltRow(r);
+        else
+            drawPrimaryRow(r);
+    }
     now.valid = true;
 }
 

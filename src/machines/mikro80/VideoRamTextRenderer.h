@@ -78,9 +78,8 @@ private:
         uint8_t marks[cells] = {};
     };
 
-    // Starts a frame of the given geometry; answers what the buffer shows,
-    // invalidated when that was drawn another way.
-    Shown& beginFrame(bool alt, int frameWidth, int frameHeight, double aspect);
+    // Draws the rows that differ from what the buffer shows.
+    void renderScreen(bool alt);
     // True when row r differs from what the buffer shows; the buffer then
     // remembers the row as it is now.
     bool rowChanged(Shown& shown, int r);

@@ -20,19 +20,6 @@ using namespace mikro80test;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-int dialogCalls()
-{
-    int count = 0;
-    for (const std::string& call : recordingHost().calls)
-        count += call.rfind("palFileDialog ", 0) == 0;
-    return count;
-}
-
 std::string hex2(int value)
 {
     char text[4];
@@ -57,12 +44,9 @@ protected:
     void TearDown() override { m.tearDown(); }
 
     Monitor monitor() const { return GetParam(); }
-    std::vector<uint8_t> rom() const
-    {
-        std::ifstream in(m.dir / "mikro80" / "monitor.bin", std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::vector<uint8_t> rom() const { return machinetest::readFileBytes(m.dir / "mikro80" / "monitor.bin"); }
     uint8_t* ram() const { return m.find<Ram>("ram")->getBuffer(); }
+    std::string writeGreetingProgram() const;
 
     Mikro80Machine m;
 };
@@ -83,8 +67,8 @@ TEST_P(Mikro80Monitor, DumpCommandTypedThroughTheLayoutShowsTheRom)
     for (int i = 0; i < 16; ++i)
         expected += (byBytes || i % 2 == 0 ? " " : "") + hex2(bytes[i]);
     std::string text = m.screenText();
-    EXPECT_TRUE(contains(text, "D F800,F80F")) << text;
-    EXPECT_TRUE(contains(text, expected)) << text << "\nexpected: " << expected;
+    EXPECT_TRUE(machinetest::contains(text, "D F800,F80F")) << text;
+    EXPECT_TRUE(machinetest::contains(text, expected)) << text << "\nexpected: " << expected;
 }
 
 TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
@@ -98,12 +82,11 @@ TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     m.type("O1000,10FF\r");
     m.runSeconds(1);
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(machinetest::fileDialogCalls(), 1);
     EXPECT_FALSE(m.find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
     // Start and end, the data; the RK-style monitor adds its trailer.
-    std::ifstream in(file, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes = machinetest::readFileBytes(file);
     const size_t trailer = monitor() == Monitor::original ? 0 : 5;
     ASSERT_EQ(bytes.size(), 4 + block.size() + trailer) << m.screenText();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x10, 0x00, 0x10, 0xFF}));
@@ -113,10 +96,10 @@ TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     m.type("I\r");
     m.runSeconds(1);
-    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(machinetest::fileDialogCalls(), 2);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), ram() + 0x1000)) << m.screenText();
     EXPECT_FALSE(m.find<TapeRedirector>("tapeIn")->isOpen());
-    EXPECT_FALSE(contains(m.screenText(), "?")) << m.screenText();
+    EXPECT_FALSE(machinetest::contains(m.screenText(), "?")) << m.screenText();
 
     // With its trailer the recording is a program file too.
     if (monitor() == Monitor::rkStyle) {
@@ -161,27 +144,32 @@ constexpr int loopAddr = 0x0011;
 
 } // namespace
 
-TEST_P(Mikro80Monitor, ProgramFileFromTheCommandLineChoosesTheMachineAndRuns)
+std::string Mikro80Monitor::writeGreetingProgram() const
 {
     const std::string file = (m.dir / "greeting.rk8").string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(greetingProgram().data()),
-                                                static_cast<std::streamsize>(greetingProgram().size()));
+    const std::vector<uint8_t> bytes = greetingProgram();
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+TEST_P(Mikro80Monitor, ProgramFileFromTheCommandLineChoosesTheMachineAndRuns)
+{
+    const std::string file = writeGreetingProgram();
     m.start({file});
     EXPECT_EQ(m.machine->getName(), "mikro80");
     m.runSeconds(0.5);
     EXPECT_EQ(m.screenLines()[10], "PROGRAM 80") << m.screenText();
     // The program started once the monitor had set the machine up: the
     // RK-style one had finished its memory test.
-    EXPECT_TRUE(contains(m.screenLines()[1], monitor() == Monitor::original ? "/80* MONITOR" : "/80К DFFF"))
+    EXPECT_TRUE(machinetest::contains(m.screenLines()[1], monitor() == Monitor::original ? "/80* MONITOR" : "/80К DFFF"))
         << m.screenText();
     EXPECT_EQ(dynamic_cast<Cpu8080Compatible*>(m.machine->getCpu())->getPC(), loopAddr);
 }
 
 TEST_P(Mikro80Monitor, ProgramFileDroppedOnTheWindowLoadsAndRuns)
 {
-    const std::string file = (m.dir / "greeting.rk8").string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(greetingProgram().data()),
-                                                static_cast<std::streamsize>(greetingProgram().size()));
+    const std::string file = writeGreetingProgram();
     m.boot(monitor());
     m.emulation->dropFile(m.machine->getWindow(), file);
     m.runSeconds(0.5);
@@ -196,8 +184,8 @@ TEST_P(Mikro80Monitor, MissingRomAndFontAreReportedWithWhereTheyWereLookedFor)
     m.start({"-mikro80"});
     m.runSeconds(0.5);
     std::string log = recordingHost().log();
-    EXPECT_TRUE(contains(log, (m.dir / "mikro80" / "monitor.bin").string())) << log;
-    EXPECT_TRUE(contains(log, (m.dir / "mikro80" / "font.bin").string())) << log;
+    EXPECT_TRUE(machinetest::contains(log, (m.dir / "mikro80" / "monitor.bin").string())) << log;
+    EXPECT_TRUE(machinetest::contains(log, (m.dir / "mikro80" / "font.bin").string())) << log;
     m.machine->draw();
 }
 

@@ -22,25 +22,6 @@ using namespace ut88test;
 
 namespace {
 
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-int dialogCalls()
-{
-    int count = 0;
-    for (const std::string& call : recordingHost().calls)
-        count += call.rfind("palFileDialog ", 0) == 0;
-    return count;
-}
-
-std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // tetris.rku: start and end (high byte first), the data, the trailer.
 constexpr int tetrisStart = 0x3000;
 constexpr int tetrisEnd = 0x365F;
@@ -62,7 +43,7 @@ TEST_F(Ut88Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
     boot();
     type("D F800,F80F\r");
     runSeconds(0.5);
-    std::vector<uint8_t> rom = readBytes(dir / "ut88" / "ut88.rom");
+    std::vector<uint8_t> rom = machinetest::readFileBytes(dir / "ut88" / "ut88.rom");
     ASSERT_GE(rom.size(), 16u);
     std::string expected = "F800";
     for (int i = 0; i < 16; ++i) {
@@ -71,8 +52,8 @@ TEST_F(Ut88Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
         expected += hex;
     }
     std::string text = screenText();
-    EXPECT_TRUE(contains(text, "=>D F800,F80F")) << text;
-    EXPECT_TRUE(contains(text, expected)) << text << "\nexpected: " << expected;
+    EXPECT_TRUE(machinetest::contains(text, "=>D F800,F80F")) << text;
+    EXPECT_TRUE(machinetest::contains(text, expected)) << text << "\nexpected: " << expected;
 }
 
 TEST_F(Ut88Machine, SaveAndLoadCommandsGoThroughFiles)
@@ -87,12 +68,12 @@ TEST_F(Ut88Machine, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     type("O1000,10FF\r");
     runSeconds(1);
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(machinetest::fileDialogCalls(), 1);
     EXPECT_FALSE(find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
     // Start and end, the data, the monitor's filler, sync and checksum: the
     // plain sum of the data bytes.
-    std::vector<uint8_t> bytes = readBytes(file);
+    std::vector<uint8_t> bytes = machinetest::readFileBytes(file);
     ASSERT_EQ(bytes.size(), 4 + block.size() + 5) << screenText();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x10, 0x00, 0x10, 0xFF}));
     EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes.begin() + 4));
@@ -108,10 +89,10 @@ TEST_F(Ut88Machine, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     type("I\r");
     runSeconds(1);
-    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(machinetest::fileDialogCalls(), 2);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), ram + 0x1000)) << screenText();
     EXPECT_FALSE(find<TapeRedirector>("tapeIn")->isOpen());
-    EXPECT_FALSE(contains(screenText(), "?")) << screenText();
+    EXPECT_FALSE(machinetest::contains(screenText(), "?")) << screenText();
 }
 
 TEST_F(Ut88Machine, TetrisDroppedOnTheWindowShowsItsFirstScreen)
@@ -120,7 +101,7 @@ TEST_F(Ut88Machine, TetrisDroppedOnTheWindowShowsItsFirstScreen)
         GTEST_SKIP() << "tetris.rku not found";
     boot();
     emulation->dropFile(machine->getWindow(), machinetest::testDataFile("ut88/tetris.rku").string());
-    std::vector<uint8_t> file = readBytes(machinetest::testDataFile("ut88/tetris.rku"));
+    std::vector<uint8_t> file = machinetest::readFileBytes(machinetest::testDataFile("ut88/tetris.rku"));
     ASSERT_GE(file.size(), 4u + tetrisEnd - tetrisStart + 1);
     const uint8_t* ram = find<Ram>("ram")->getBuffer();
     EXPECT_TRUE(std::equal(ram + tetrisStart, ram + tetrisEnd + 1, file.begin() + 4));
@@ -130,7 +111,7 @@ TEST_F(Ut88Machine, TetrisDroppedOnTheWindowShowsItsFirstScreen)
     const machinetest::GlyphSet glyphs = machinetest::rkGlyphs("ut88/ut88_font_from_repo.bin", 10);
     std::vector<std::string> lines = machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs);
     EXPECT_TRUE(asksForTheLevel(lines, glyphs)) << screenText();
-    EXPECT_FALSE(contains(screenText(), "*ЮТ/88*")) << screenText();
+    EXPECT_FALSE(machinetest::contains(screenText(), "*ЮТ/88*")) << screenText();
 }
 
 TEST_F(Ut88Machine, TetrisNamedOnTheCommandLineChoosesTheMachineByExtension)
@@ -181,7 +162,7 @@ TEST_F(Ut88Machine, MissingRomAndFontAreReportedWithWhereTheyWereLookedFor)
     std::filesystem::remove(dir / "ut88" / "font.bin");
     boot();
     std::string log = recordingHost().log();
-    EXPECT_TRUE(contains(log, (dir / "ut88" / "ut88.rom").string())) << log;
-    EXPECT_TRUE(contains(log, (dir / "ut88" / "font.bin").string())) << log;
+    EXPECT_TRUE(machinetest::contains(log, (dir / "ut88" / "ut88.rom").string())) << log;
+    EXPECT_TRUE(machinetest::contains(log, (dir / "ut88" / "font.bin").string())) << log;
     machine->draw();
 }
