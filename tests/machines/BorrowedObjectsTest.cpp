@@ -52,6 +52,10 @@ const Reference properties[] = {
     {"Rk86Core core\n", "core.beepSoundSource = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.rkKeyboard = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"ApogeyCore core\n", "core.crtRenderer = @", false},
+    {"MikroshaCore core\n", "core.crtRenderer = @", false},
+    {"MikroshaPpi8255Circuit circuit\n", "circuit.pit = @", false},
+    {"MikroshaPpi2Circuit circuit\n", "circuit.crtRenderer = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
