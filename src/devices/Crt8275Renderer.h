@@ -46,6 +46,15 @@ public:
     bool getFontBank() const { return fontBank; }
 
 protected:
+    // The character generator of the RK-86 and its relatives: 6-pixel cells,
+    // 8 bytes a glyph, the glyph line taken modulo 8.
+    void useRkFamilyFont()
+    {
+        charWidth = 6;
+        fontCharStride = 8;
+        fontLineMask = 7;
+    }
+
     // A machine's two-part character generator: 128 glyphs a part, 8 bytes a
     // glyph in the main font and 36 in the alternate one.
     static constexpr int mainFontBankSize = 1024;

@@ -14,16 +14,11 @@ constexpr uint32_t red = 0xFF0000;
 constexpr uint32_t green = 0x00FF00;
 constexpr uint32_t blue = 0x0000FF;
 
-constexpr int apogeyCharWidth = 6;
-constexpr int apogeyGlyphBytes = 8;
-constexpr int apogeyGlyphLineMask = 7;
 } // namespace
 
 ApogeyRenderer::ApogeyRenderer()
 {
-    charWidth = apogeyCharWidth;
-    fontCharStride = apogeyGlyphBytes;
-    fontLineMask = apogeyGlyphLineMask;
+    useRkFamilyFont();
     ltenFromNextChar = false;
     reverseEnabled = true;
     setColorMode(true);

@@ -3,16 +3,11 @@
 namespace {
 constexpr uint32_t grey = 0xC0C0C0;
 constexpr uint32_t black = 0x000000;
-constexpr int mikroshaCharWidth = 6;
-constexpr int mikroshaGlyphBytes = 8;
-constexpr int mikroshaGlyphLineMask = 7;
 } // namespace
 
 MikroshaRenderer::MikroshaRenderer()
 {
-    charWidth = mikroshaCharWidth;
-    fontCharStride = mikroshaGlyphBytes;
-    fontLineMask = mikroshaGlyphLineMask;
+    useRkFamilyFont();
     ltenFromNextChar = false;
     reverseFromNextChar = true;
     highlightFromNextChar = true;

@@ -11,16 +11,11 @@ constexpr uint32_t red = 0xFF0000;
 constexpr uint32_t green = 0x00FF00;
 constexpr uint32_t blue = 0x0000FF;
 
-constexpr int rkCharWidth = 6;
-constexpr int rkGlyphBytes = 8;
-constexpr int rkGlyphLineMask = 7;
 } // namespace
 
 Rk86Renderer::Rk86Renderer()
 {
-    charWidth = rkCharWidth;
-    fontCharStride = rkGlyphBytes;
-    fontLineMask = rkGlyphLineMask;
+    useRkFamilyFont();
     ltenFromNextChar = false;
     reverseFromNextChar = false;
     highlightFromNextChar = true;

@@ -40,13 +40,7 @@ protected:
 
     // The controller's decoded screen as text, one line a character row.
     std::vector<std::string> screenLines() const { return machinetest::rkScreenLines(find<Crt8275>("crt")->getFrame()); }
-    std::string screenText() const
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string screenText() const { return machinetest::rkScreenText(find<Crt8275>("crt")->getFrame()); }
 };
 
 } // namespace apogeytest
