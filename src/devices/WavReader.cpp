@@ -7,15 +7,9 @@
 #include "core/Emulation.h"
 #include "core/LogStream.h"
 #include "core/PropertyParsers.h"
+#include "devices/TapeRedirector.h"
 #include "devices/WavSoundSource.h"
 #include "host/Pal.h"
-
-// The redirector that hands files over is told of their end; a build
-// without one has nobody to tell.
-#if __has_include("devices/TapeRedirector.h")
-#include "devices/TapeRedirector.h"
-#define KADMI_HAVE_TAPE_REDIRECTOR 1
-#endif
 
 namespace {
 
@@ -135,6 +129,7 @@ bool WavReader::openFile(const std::string& name, TapeRedirector* newOwner)
         return false;
     }
     soundSource->levelAboutToChange();
+    elapsedLimit64 = UINT64_MAX / static_cast<uint64_t>(sampleRate);
     owner = newOwner;
     currentSample = 0;
     playing = true;
@@ -171,12 +166,10 @@ void WavReader::stopAtEnd()
 {
     TapeRedirector* told = owner;
     stop();
-#ifdef KADMI_HAVE_TAPE_REDIRECTOR
+    // Its cancelled state ends with the tape: the hooks may open files again.
+    // A redirector that went away while the tape played has been forgotten.
     if (told)
         told->closeFile();
-#else
-    (void)told;
-#endif
 }
 
 void WavReader::forgetOwner(TapeRedirector* redirector)
@@ -352,6 +345,16 @@ void WavReader::nextCswSample()
         notEnded = false;
 }
 
+int64_t WavReader::samplesBy(uint64_t elapsed, int64_t frequency) const
+{
+    const uint64_t rate = static_cast<uint64_t>(sampleRate);
+    const uint64_t hz = static_cast<uint64_t>(frequency);
+    // 64 bits hold the product for hours of tape; past that, 128.
+    if (elapsed <= elapsedLimit64)
+        return static_cast<int64_t>(elapsed * rate / hz);
+    return static_cast<int64_t>(static_cast<unsigned __int128>(elapsed) * rate / hz);
+}
+
 bool WavReader::getCurrentLevel()
 {
     if (!playing)
@@ -360,8 +363,7 @@ bool WavReader::getCurrentLevel()
     const uint64_t now = theEmulation->getCurClock();
     if (frequency <= 0 || now < startTime)
         return level;
-    const int64_t target = static_cast<int64_t>(static_cast<unsigned __int128>(now - startTime) *
-                                                static_cast<uint64_t>(sampleRate) / static_cast<uint64_t>(frequency));
+    const int64_t target = samplesBy(now - startTime, frequency);
     if (currentSample >= target)
         return level;
     // What the mixer has not yet taken heard the tape as it stands. Its

@@ -27,6 +27,12 @@ bool palIsDirectory(const std::string& name)
     return std::filesystem::is_directory(name, error);
 }
 
+bool palFileExists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(name, error);
+}
+
 PalFile::~PalFile()
 {
     close();
@@ -104,6 +110,14 @@ void PalFile::write32(uint32_t value)
 int64_t PalFile::getSize()
 {
     return stream ? SDL_RWsize(stream) : 0;
+}
+
+void PalFile::flush()
+{
+    // SDL 2 has no flush of its own; a seek that goes nowhere makes the C
+    // library's buffered stream hand its pending output to the system.
+    if (stream)
+        SDL_RWseek(stream, 0, RW_SEEK_CUR);
 }
 
 void PalFile::seek(int64_t pos)

@@ -6,7 +6,6 @@
 #ifdef KADMI_TEST_X11
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,14 +23,15 @@
 #include <map>
 #include <sstream>
 
-extern char** environ;
+#include "core/ScratchDir.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const char* const chooserTitle = "Choose platform";
-const char* const rk86Title = "Kadmi 4.0.351: Радио-86РК";
+const char* const rk86Title = "Kadmi " KADMI_VERSION ": Радио-86РК";
 
 std::filesystem::path testData(const std::string& name)
 {
@@ -92,33 +92,19 @@ protected:
                 GTEST_SKIP() << "RK-86 test data not found in " << KADMI_TESTDATA_DIR;
             }
         }
-        if (system("command -v Xvfb >/dev/null 2>&1") != 0) {
-            if (std::getenv("CI"))
-                FAIL() << "Xvfb is needed for the process tests";
-            GTEST_SKIP() << "no Xvfb";
-        }
+        // Two machine windows side by side.
+        ASSERT_NO_FATAL_FAILURE(virtualDisplay.start("1800x700x24"));
+        if (IsSkipped())
+            return;
+        display = virtualDisplay.display;
         makeProgramDirectory();
-        startDisplay();
     }
 
-    void TearDown() override
-    {
-        stopProgram();
-        if (display)
-            XCloseDisplay(display);
-        if (xvfb) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
-        if (!dir.empty())
-            std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { stopProgram(); }
 
     void makeProgramDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-full-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        dir = scratch.path;
         std::filesystem::path bin(KADMI_BINARY_DIR);
         std::filesystem::create_directories(dir / "rk86");
         std::filesystem::copy_file(bin / "kadmi", dir / "kadmi");
@@ -128,37 +114,10 @@ protected:
         std::filesystem::copy_file(testData("rk_font.bin"), dir / "rk86" / "rk_font.bin");
     }
 
-    void startDisplay()
-    {
-        int displayPipe[2];
-        ASSERT_EQ(pipe(displayPipe), 0);
-        std::string fd = std::to_string(displayPipe[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1800x700x24", "-nolisten", "tcp",
-                              nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(displayPipe[1]);
-        std::string number;
-        char c;
-        pollfd wait{displayPipe[0], POLLIN, 0};
-        while (poll(&wait, 1, 10000) > 0 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(displayPipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
-        displayName = ":" + number;
-        display = XOpenDisplay(displayName.c_str());
-        ASSERT_NE(display, nullptr);
-        // A window that goes between finding it and sending to it is no fault.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    }
-
     // Starts kadmi from its directory; its standard output and error are kept.
     void startProgram(std::map<std::string, std::string> environment = {})
     {
-        std::map<std::string, std::string> env{{"DISPLAY", displayName},
+        std::map<std::string, std::string> env{{"DISPLAY", virtualDisplay.name},
                                                {"SDL_VIDEODRIVER", "x11"},
                                                {"SDL_AUDIODRIVER", "dummy"},
                                                // Keys sent to a window come as core X events,
@@ -261,9 +220,10 @@ protected:
 
     // Waits until count windows with this title are up (the first, when
     // count is 1); 0 when they did not come.
-    Window waitForWindows(const std::string& title, size_t count = 1)
+    Window waitForWindows(const std::string& title, size_t count = 1,
+                          std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
+        auto deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
             readOutput();
             std::vector<Window> found = windows(title);
@@ -271,34 +231,33 @@ protected:
                 return found.front();
             usleep(20000);
         }
-        ADD_FAILURE() << "no " << count << " windows \"" << title << "\"; output:\n" << output;
         return 0;
     }
 
-    // No window manager gives the focus here, so the window is told it has it.
-    void focus(Window window)
+    Window windowsCame(const std::string& title, size_t count = 1)
     {
-        XEvent event{};
-        event.xfocus.type = FocusIn;
-        event.xfocus.window = window;
-        event.xfocus.mode = NotifyNormal;
-        event.xfocus.detail = NotifyNonlinear;
-        XSendEvent(display, window, False, FocusChangeMask, &event);
+        Window found = waitForWindows(title, count);
+        if (!found)
+            ADD_FAILURE() << "no " << count << " windows \"" << title << "\"; output:\n" << output;
+        return found;
+    }
+
+    // Alt+F9 in the machine's window until the chooser is up (a busy machine
+    // may take the window's focus late and miss the first).
+    bool chooserOpensOnAltF9(Window machine)
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            altKey(machine, XK_F9);
+            if (waitForWindows(chooserTitle, 1, std::chrono::seconds(4)))
+                return true;
+        }
+        return false;
     }
 
     void key(Window window, KeySym symbol, unsigned state = 0)
     {
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.same_screen = True;
-            event.xkey.state = state;
-            event.xkey.time = CurrentTime;
-            event.xkey.keycode = XKeysymToKeycode(display, symbol);
-            XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-        }
+        virtualDisplay.sendKey(window, symbol, KeyPress, state);
+        virtualDisplay.sendKey(window, symbol, KeyRelease, state);
         XSync(display, False);
         usleep(100000);
     }
@@ -308,20 +267,12 @@ protected:
     // that come before.
     void altKey(Window window, KeySym symbol)
     {
-        focus(window);
+        virtualDisplay.focus(window);
         XSync(display, False);
         usleep(400000);
-        XEvent alt{};
-        alt.xkey.type = KeyPress;
-        alt.xkey.window = window;
-        alt.xkey.root = DefaultRootWindow(display);
-        alt.xkey.same_screen = True;
-        alt.xkey.keycode = XKeysymToKeycode(display, XK_Alt_L);
-        XSendEvent(display, window, False, KeyPressMask, &alt);
+        virtualDisplay.sendKey(window, XK_Alt_L, KeyPress);
         key(window, symbol, Mod1Mask);
-        alt.xkey.type = KeyRelease;
-        alt.xkey.state = Mod1Mask;
-        XSendEvent(display, window, False, KeyReleaseMask, &alt);
+        virtualDisplay.sendKey(window, XK_Alt_L, KeyRelease, Mod1Mask);
         XSync(display, False);
     }
 
@@ -329,11 +280,11 @@ protected:
     // has been told it has the focus.
     void answerChooser(const std::vector<KeySym>& keys)
     {
-        Window chooser = waitForWindows(chooserTitle);
+        Window chooser = windowsCame(chooserTitle);
         ASSERT_NE(chooser, 0u);
         // The dialog may be mapped before it takes keys.
         usleep(300000);
-        focus(chooser);
+        virtualDisplay.focus(chooser);
         XSync(display, False);
         usleep(200000);
         for (KeySym symbol : keys)
@@ -372,10 +323,10 @@ protected:
         return false;
     }
 
+    ScratchDir scratch;
+    VirtualDisplay virtualDisplay;
     std::filesystem::path dir;
-    std::string displayName;
     Display* display = nullptr;
-    pid_t xvfb = 0;
     pid_t child = 0;
     int outputFd = -1;
     std::string output;
@@ -385,7 +336,7 @@ protected:
 TEST_F(FullProcess, ChooserStartsTheMachineAndAltF9OpensASecondBesideIt)
 {
     startProgram();
-    Window chooser = waitForWindows(chooserTitle);
+    Window chooser = windowsCame(chooserTitle);
     ASSERT_NE(chooser, 0u);
     auto toChooser = Clock::now() - started;
     std::cout << "first window after "
@@ -394,15 +345,15 @@ TEST_F(FullProcess, ChooserStartsTheMachineAndAltF9OpensASecondBesideIt)
 
     // The preselected first entry; the default box is left unticked.
     answerChooser({XK_Tab, XK_Tab, XK_space, XK_Return});
-    Window machine = waitForWindows(rk86Title);
+    Window machine = windowsCame(rk86Title);
     ASSERT_NE(machine, 0u);
     EXPECT_TRUE(showsTheMonitor(machine)) << output;
     EXPECT_FALSE(std::filesystem::exists(dir / "kadmi.run")) << "the default box was cleared";
 
     // Alt+F9, and the choice in a new window: Tab to "Открыть в новом окне".
-    altKey(machine, XK_F9);
+    ASSERT_TRUE(chooserOpensOnAltF9(machine)) << output;
     answerChooser({XK_Tab, XK_space, XK_Return});
-    ASSERT_NE(waitForWindows(rk86Title, 2), 0u);
+    ASSERT_NE(windowsCame(rk86Title, 2), 0u);
     // Side by side, so that neither hides the other.
     std::vector<Window> machines = windows(rk86Title);
     ASSERT_EQ(machines.size(), 2u);
@@ -419,7 +370,7 @@ TEST_F(FullProcess, TheDefaultChosenAtStartUpStartsWithoutAskingNextTime)
 {
     startProgram();
     answerChooser({XK_Return});
-    Window machine = waitForWindows(rk86Title);
+    Window machine = windowsCame(rk86Title);
     ASSERT_NE(machine, 0u);
     std::ifstream runFile(dir / "kadmi.run", std::ios::binary);
     std::stringstream text;
@@ -429,7 +380,7 @@ TEST_F(FullProcess, TheDefaultChosenAtStartUpStartsWithoutAskingNextTime)
 
     output.clear();
     startProgram();
-    machine = waitForWindows(rk86Title);
+    machine = windowsCame(rk86Title);
     ASSERT_NE(machine, 0u);
     EXPECT_TRUE(windows(chooserTitle).empty());
     EXPECT_TRUE(showsTheMonitor(machine));

@@ -45,6 +45,9 @@ const Reference properties[] = {
     {"Dma8257 dma\n", "dma.addrSpace = @", false},
     {"Dma8257 dma\n", "dma.cpu = @", false},
     {"Ppi8255 ppi\n", "ppi.circuit = @", false},
+    {"Pit8253SoundSource pitSound\n", "pitSound.pit = @", false},
+    {"RkPit8253SoundSource rkPitSound\n", "rkPitSound.pit = @", false},
+    {"Psg3910SoundSource psgSound\n", "psgSound.psg = @", false},
     {"RkFileLoader loader\n", "loader.addrSpace = @", false},
     {"RkFileLoader loader\n", "loader.tapeRedirector = @", true},
     {"Rk86Core core\n", "core.window = @", false},
@@ -56,6 +59,11 @@ const Reference properties[] = {
     {"MikroshaCore core\n", "core.crtRenderer = @", false},
     {"MikroshaPpi8255Circuit circuit\n", "circuit.pit = @", false},
     {"MikroshaPpi2Circuit circuit\n", "circuit.crtRenderer = @", false},
+    {"Fdc1793 fdc\n", "fdc.fdImage = 0, @", false},
+    {"Fdc1793 fdc\n", "fdc.dma = @, 1", false},
+    {"RkFddController fdd\n", "fdd.fddRegister = @", false},
+    {"RkFddController fdd\n", "fdd.fdImage = 1, @", false},
+    {"RamDisk disk = 2, 16\n", "disk.page = 0, @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
