@@ -3,8 +3,6 @@
 // the timer, INTE's font bank, the colours of the attribute lines, program
 // files loaded by drop and from the command line, and what the user is told
 // when a file is missing.
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "ApogeyMachine.h"
@@ -20,17 +18,6 @@ using namespace apogeytest;
 using namespace machinetest;
 
 namespace {
-
-std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 // The monitor's screen buffer: 78 characters a row, from E1D0.
 constexpr int screenBuffer = 0xE1D0;
@@ -64,12 +51,6 @@ std::vector<uint8_t> rkTapeFile(int start, const std::vector<uint8_t>& data)
     const uint8_t trailer[] = {0x00, 0x00, 0xE6, static_cast<uint8_t>(sum >> 8), static_cast<uint8_t>(sum)};
     file.insert(file.end(), std::begin(trailer), std::end(trailer));
     return file;
-}
-
-void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The colours of a character cell of the uncropped picture, black left out.
@@ -273,7 +254,7 @@ TEST_F(ApogeyMachine, GreetingIsInReverseVideo)
 TEST_F(ApogeyMachine, ProgramFileDroppedOnTheWindowLoadsAndRuns)
 {
     const std::filesystem::path file = dir / "hello.rka";
-    writeFile(file, rkTapeFile(greeterStart, greeter));
+    writeBytes(file, rkTapeFile(greeterStart, greeter));
     startApogey();
     runSeconds(2);
     emulation->dropFile(machine->getWindow(), file.string());
@@ -290,7 +271,7 @@ TEST_F(ApogeyMachine, ProgramFileDroppedOnTheWindowLoadsAndRuns)
 TEST_F(ApogeyMachine, ProgramFileNamedOnTheCommandLineChoosesTheMachineByExtension)
 {
     const std::filesystem::path file = dir / "hello.rka";
-    writeFile(file, rkTapeFile(greeterStart, greeter));
+    writeBytes(file, rkTapeFile(greeterStart, greeter));
     start({file.string()});
     EXPECT_EQ(machine->getName(), "apogey");
     runSeconds(0.5);
@@ -299,12 +280,12 @@ TEST_F(ApogeyMachine, ProgramFileNamedOnTheCommandLineChoosesTheMachineByExtensi
 
 TEST_F(ApogeyMachine, MissingFilesAreReportedWithWhereTheyWereLookedFor)
 {
-    for (const char* name : {"apogee.rom", "apogee.fnt"})
+    for (const char* name : {"apogee.rom", "apogee.fnt", "apogee_extrom_romdisk.bin"})
         std::filesystem::remove(dir / "apogey" / name);
     startApogey();
     runSeconds(0.5);
     const std::string log = recordingHost().log();
-    for (const char* name : {"apogee.rom", "apogee.fnt"})
+    for (const char* name : {"apogee.rom", "apogee.fnt", "apogee_extrom_romdisk.bin"})
         EXPECT_TRUE(contains(log, (dir / "apogey" / name).string())) << name << "\n" << log;
     machine->draw();
 }
@@ -316,7 +297,7 @@ TEST_F(ApogeyMachine, FontTooShortForTheSecondSetDrawsWhatIsMissingBlank)
     std::vector<uint8_t> font = readBytes(dir / "apogey" / "apogee.fnt");
     ASSERT_EQ(font.size(), 2048u);
     font.resize(1024 + 0x3E * 8);
-    writeFile(dir / "apogey" / "apogee.fnt", font);
+    writeBytes(dir / "apogey" / "apogee.fnt", font);
     startApogey();
     runSeconds(2);
     auto* bus = find<AddressableDevice>("addrSpace");

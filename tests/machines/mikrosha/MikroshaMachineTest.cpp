@@ -1,7 +1,8 @@
 // The Mikrosha from the shipped configuration, on a monitor of its own
 // written here (no real one is at hand): it sets up the screen and the
 // timer, greets, scans keyboard row 0 through the swapped ports and writes
-// port C with a value the test chooses. Its screen is read off the rendered
+// port C with a value the test chooses; its jump table's tape routines are
+// left to the hooks. Its screen is read off the rendered
 // picture with a generated character generator.
 #include <gtest/gtest.h>
 
@@ -82,6 +83,11 @@ std::vector<uint8_t> testMonitor()
     constexpr int mvi = 0x3E, sta = 0x32, lda = 0x3A, lxiH = 0x21, lxiD = 0x11, lxiSp = 0x31, mviM = 0x36;
     constexpr int jmp = 0xC3, jz = 0xCA;
     Program p;
+    // The RK family's jump table: cold start, then four routines that return
+    // at once; the tape hooks sit on the byte input (F806) and output (F80C).
+    p.jump(jmp, "init").jump(jmp, "return").jump(jmp, "return").jump(jmp, "return").jump(jmp, "return")
+        .label("return").op({0xC9})
+        .label("init");
     p.op16(lxiSp, 0x7600)
         .op({mvi, 0x98}).op16(sta, 0xC003)   // 8255 #1: A in, B out, C high in, C low out
         .op({mvi, 0x80}).op16(sta, 0xC803)   // 8255 #2: all out, the first character set
@@ -124,12 +130,6 @@ std::vector<uint8_t> generatedFont()
     return font;
 }
 
-void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
-}
-
 GlyphSet firstCharacterSet()
 {
     GlyphSet glyphs;
@@ -151,8 +151,8 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(prepare("mikrosha", {}));
         std::filesystem::create_directories(dir / "mikrosha");
-        writeFile(dir / "mikrosha" / "mikrosha.rom", testMonitor());
-        writeFile(dir / "mikrosha" / "mikrosha.fnt", generatedFont());
+        writeBytes(dir / "mikrosha" / "mikrosha.rom", testMonitor());
+        writeBytes(dir / "mikrosha" / "mikrosha.fnt", generatedFont());
         ASSERT_NO_FATAL_FAILURE(start({"-mikrosha"}));
         ASSERT_EQ(recordingHost().log(), "");
         runSeconds(0.2);
@@ -301,7 +301,7 @@ std::vector<uint8_t> rkmFile(int start, const std::vector<uint8_t>& data)
 TEST_F(MikroshaMachine, ProgramFileDroppedOnTheWindowLoadsAndRuns)
 {
     const std::filesystem::path file = dir / "hello.rkm";
-    writeFile(file, rkmFile(greeterStart, greeter()));
+    writeBytes(file, rkmFile(greeterStart, greeter()));
     emulation->dropFile(machine->getWindow(), file.string());
     const std::vector<uint8_t> code = greeter();
     for (size_t i = 0; i < code.size(); ++i)
@@ -317,10 +317,10 @@ TEST(MikroshaCommandLine, ProgramFileNamedOnTheCommandLineChoosesTheMachineByExt
     ShippedMachine shipped;
     ASSERT_NO_FATAL_FAILURE(shipped.prepare("mikrosha", {}));
     std::filesystem::create_directories(shipped.dir / "mikrosha");
-    writeFile(shipped.dir / "mikrosha" / "mikrosha.rom", testMonitor());
-    writeFile(shipped.dir / "mikrosha" / "mikrosha.fnt", generatedFont());
+    writeBytes(shipped.dir / "mikrosha" / "mikrosha.rom", testMonitor());
+    writeBytes(shipped.dir / "mikrosha" / "mikrosha.fnt", generatedFont());
     const std::filesystem::path file = shipped.dir / "hello.rkm";
-    writeFile(file, rkmFile(greeterStart, greeter()));
+    writeBytes(file, rkmFile(greeterStart, greeter()));
     ASSERT_NO_FATAL_FAILURE(shipped.start({file.string()}));
     EXPECT_EQ(shipped.machine->getName(), "mikrosha");
     shipped.runSeconds(0.2);
@@ -328,4 +328,90 @@ TEST(MikroshaCommandLine, ProgramFileNamedOnTheCommandLineChoosesTheMachineByExt
     for (const std::string& line : readFrameText(shipped.machine->getRenderer()->getFrame(), firstCharacterSet()))
         shown = shown || line.find("HELLO MIKROSHA") != std::string::npos;
     EXPECT_TRUE(shown);
+}
+
+namespace {
+constexpr int tapeBlock = 0x1000;
+constexpr int tapeBlockSize = 16;
+constexpr int loadedAt = 0x3000;
+
+uint8_t tapeByte(int i)
+{
+    return static_cast<uint8_t>(i * 29 + 3);
+}
+
+// Calls the monitor's byte output (F80C) with the sync byte, start and end,
+// the block and its two XOR sums, as a program saving in the Mikrosha's
+// layout does; then waits.
+std::vector<uint8_t> saver(uint8_t oddSum, uint8_t evenSum)
+{
+    auto out = [](std::vector<uint8_t>& code, uint8_t c) {
+        code.insert(code.end(), {0x0E, c, 0xCD, 0x0C, 0xF8}); // MVI C,c; CALL F80C
+    };
+    std::vector<uint8_t> code;
+    out(code, 0xE6);
+    out(code, tapeBlock >> 8);
+    out(code, tapeBlock & 0xFF);
+    out(code, (tapeBlock + tapeBlockSize - 1) >> 8);
+    out(code, (tapeBlock + tapeBlockSize - 1) & 0xFF);
+    const uint16_t loop = static_cast<uint16_t>(0x2000 + code.size() + 3);
+    code.insert(code.end(), {0x21, tapeBlock & 0xFF, tapeBlock >> 8,              // LXI H, block
+                             0x4E, 0xCD, 0x0C, 0xF8, 0x23, 0x7D,                 // MOV C,M; CALL F80C; INX H; MOV A,L
+                             0xFE, tapeBlockSize,                                // CPI size
+                             0xC2, static_cast<uint8_t>(loop), static_cast<uint8_t>(loop >> 8)});
+    out(code, oddSum);
+    out(code, evenSum);
+    const uint16_t self = static_cast<uint16_t>(0x2000 + code.size());
+    code.insert(code.end(), {0xC3, static_cast<uint8_t>(self), static_cast<uint8_t>(self >> 8)});
+    return code;
+}
+
+// Reads bytes through the monitor's byte input (F806): the first with A = FF
+// (find the sync byte), the others with A = 8, to loadedAt; then waits.
+std::vector<uint8_t> loader(int count)
+{
+    const uint16_t loop = 0x2000 + 10;
+    std::vector<uint8_t> code = {0x21, loadedAt & 0xFF, loadedAt >> 8, // LXI H, loadedAt
+                                 0x3E, 0xFF, 0xCD, 0x06, 0xF8,         // MVI A,FF; CALL F806
+                                 0x77, 0x23,                           // MOV M,A; INX H
+                                 0x3E, 0x08, 0xCD, 0x06, 0xF8,         // loop: MVI A,08; CALL F806
+                                 0x77, 0x23, 0x7D,                     // MOV M,A; INX H; MOV A,L
+                                 0xFE, static_cast<uint8_t>(count),    // CPI count
+                                 0xC2, static_cast<uint8_t>(loop), static_cast<uint8_t>(loop >> 8)};
+    const uint16_t self = static_cast<uint16_t>(0x2000 + code.size());
+    code.insert(code.end(), {0xC3, static_cast<uint8_t>(self), static_cast<uint8_t>(self >> 8)});
+    return code;
+}
+} // namespace
+
+TEST_F(MikroshaMachine, ProgramSavesAndLoadsThroughTheHookedMonitorRoutines)
+{
+    auto* bus = find<AddressableDevice>("addrSpace");
+    auto* cpu = find<Cpu8080Compatible>("cpu");
+    ASSERT_TRUE(bus && cpu);
+    std::vector<uint8_t> data;
+    for (int i = 0; i < tapeBlockSize; ++i)
+        data.push_back(tapeByte(i));
+    const std::vector<uint8_t> expected = rkmFile(tapeBlock, data);
+    auto run = [&](const std::vector<uint8_t>& code) {
+        for (size_t i = 0; i < code.size(); ++i)
+            bus->writeByte(0x2000 + static_cast<int>(i), code[i]);
+        cpu->setPC(0x2000);
+    };
+
+    for (int i = 0; i < tapeBlockSize; ++i)
+        setMemory(tapeBlock + i, data[static_cast<size_t>(i)]);
+    const std::filesystem::path file = dir / "block.rkm";
+    recordingHost().fileDialogAnswers.push_back(file.string());
+    run(saver(expected[expected.size() - 2], expected.back()));
+    runSeconds(3); // the file is closed two seconds after its last byte
+    // Everything after the sync byte: the Mikrosha's program file.
+    EXPECT_EQ(readBytes(file), expected);
+
+    recordingHost().fileDialogAnswers.push_back(file.string());
+    run(loader(static_cast<int>(expected.size())));
+    runSeconds(0.2);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(memory(loadedAt + static_cast<int>(i)), expected[i]) << i;
+    EXPECT_EQ(recordingHost().log(), "");
 }
