@@ -9,6 +9,7 @@
 #include "core/IActive.h"
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
+#include "core/StopRequest.h"
 #include "devices/WavReader.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
@@ -40,6 +41,11 @@ Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
     {
         ConfigReader reader("kadmi.conf", std::string());
         reader.processConfigFile(this);
+    }
+    // Asked to end while reading: no chooser and no message, just the end.
+    if (stopRequested()) {
+        palPostQuit();
+        return;
     }
     config->refreshConfigWindow();
 
