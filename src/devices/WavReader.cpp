@@ -135,6 +135,7 @@ bool WavReader::openFile(const std::string& name, TapeRedirector* newOwner)
         return false;
     }
     soundSource->levelAboutToChange();
+    elapsedLimit64 = UINT64_MAX / static_cast<uint64_t>(sampleRate);
     owner = newOwner;
     currentSample = 0;
     playing = true;
@@ -352,6 +353,16 @@ void WavReader::nextCswSample()
         notEnded = false;
 }
 
+int64_t WavReader::samplesBy(uint64_t elapsed, int64_t frequency) const
+{
+    const uint64_t rate = static_cast<uint64_t>(sampleRate);
+    const uint64_t hz = static_cast<uint64_t>(frequency);
+    // 64 bits hold the product for hours of tape; past that, 128.
+    if (elapsed <= elapsedLimit64)
+        return static_cast<int64_t>(elapsed * rate / hz);
+    return static_cast<int64_t>(static_cast<unsigned __int128>(elapsed) * rate / hz);
+}
+
 bool WavReader::getCurrentLevel()
 {
     if (!playing)
@@ -360,8 +371,7 @@ bool WavReader::getCurrentLevel()
     const uint64_t now = theEmulation->getCurClock();
     if (frequency <= 0 || now < startTime)
         return level;
-    const int64_t target = static_cast<int64_t>(static_cast<unsigned __int128>(now - startTime) *
-                                                static_cast<uint64_t>(sampleRate) / static_cast<uint64_t>(frequency));
+    const int64_t target = samplesBy(now - startTime, frequency);
     if (currentSample >= target)
         return level;
     // What the mixer has not yet taken heard the tape as it stands. Its

@@ -71,6 +71,8 @@ private:
     void nextWavSample();
     void nextCswSample();
     int readWavValue();
+    // Samples of the file in elapsed master ticks.
+    int64_t samplesBy(uint64_t elapsed, int64_t frequency) const;
 
     // Stops playing; the redirector that handed the file over is told only at
     // the end of the data.
@@ -89,6 +91,7 @@ private:
     int64_t filePos = 0;     // CSW: where the next run byte is
     bool playing = false;
     uint64_t startTime = 0;  // master ticks when playback began
+    uint64_t elapsedLimit64 = 0; // the longest time whose samples 64 bits can count
     int64_t currentSample = 0;
     bool level = false;
     int64_t cswRunLeft = 0;  // samples left in the current run

@@ -25,10 +25,11 @@ public:
 
     bool isMuted() const { return muted; }
 
-protected:
     // The mixer takes every sample due by now, while this source still
-    // reports what it did.
+    // reports what it did. A chip whose state a source reads (a timer, a sound
+    // generator) calls it too, before each change of that state.
     static void bringMixerUpToDate();
 
+protected:
     bool muted = false;
 };

@@ -30,6 +30,7 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"Cpu8080StatusWordSpace", {"factoryCpu"}},
     {"ConfigRadioSelector", {"emulation", "vsync", "Vsync"}},
     {"ConfigTab", {"Page"}},
+    {"Covox", {"8"}},
 };
 
 // Every name creates the class of the same name but these.

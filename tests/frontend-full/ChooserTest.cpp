@@ -1,8 +1,6 @@
 // The machine chooser through palChoosePlatform, with the run file it writes.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -13,6 +11,7 @@
 #include <wx/listbox.h>
 
 #include "ModalScript.h"
+#include "core/ScratchDir.h"
 #include "core/PlatformEntry.h"
 #include "frontend-full/ChPlatformDlg.h"
 #include "host/Pal.h"
@@ -37,19 +36,8 @@ std::optional<std::string> fileText(const std::filesystem::path& path)
 
 class Chooser : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-chooser-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        runFile = dir / "kadmi.run";
-        palSetRunFileName(runFile.string());
-    }
-    void TearDown() override
-    {
-        palSetRunFileName("");
-        std::filesystem::remove_all(dir);
-    }
+    void SetUp() override { palSetRunFileName(runFile.string()); }
+    void TearDown() override { palSetRunFileName(""); }
 
     static wxListBox* list(wxDialog* dialog) { return dynamic_cast<wxListBox*>(dialog->FindWindow(ChPlatformDlg::listId)); }
     static wxCheckBox* newWindowBox(wxDialog* dialog) { return childLabelled<wxCheckBox>(dialog, "Открыть в новом окне"); }
@@ -74,8 +62,9 @@ protected:
         machinesList->GetEventHandler()->ProcessEvent(click);
     }
 
-    std::filesystem::path dir;
-    std::filesystem::path runFile;
+    ScratchDir scratch;
+    std::filesystem::path dir = scratch.path;
+    std::filesystem::path runFile = dir / "kadmi.run";
     ModalScript script;
 };
 

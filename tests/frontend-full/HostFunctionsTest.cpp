@@ -13,9 +13,12 @@
 #include <fstream>
 
 #include <wx/filedlg.h>
+#include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include "ModalScript.h"
+#include "core/ScratchDir.h"
 #include "host/Pal.h"
 
 namespace {
@@ -157,6 +160,27 @@ TEST(HostAnswers, SymbolsVersionAndReload)
     EXPECT_TRUE(variables.empty());
 }
 
+// One pass of the host loop's toolkit turn runs what the modeless windows
+// left for later: queued calls, timers that are due and deferred destruction.
+TEST(DialogEvents, OnePassRunsQueuedWorkTimersAndDeferredDestruction)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "doomed");
+    bool called = false;
+    frame->CallAfter([&] { called = true; });
+    bool fired = false;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { fired = true; });
+    timer.StartOnce(1);
+    usleep(20000);
+    frame->Destroy();
+    EXPECT_NE(wxTopLevelWindows.Find(frame), nullptr) << "a frame is destroyed later, not at once";
+
+    palProcessDialogEvents();
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(wxTopLevelWindows.Find(frame), nullptr);
+}
+
 TEST(HostAnswers, AToolkitAssertionFailsTheTestInsteadOfOpeningABox)
 {
     EXPECT_NONFATAL_FAILURE(wxFAIL_MSG("deliberate"), "deliberate");
@@ -164,18 +188,7 @@ TEST(HostAnswers, AToolkitAssertionFailsTheTestInsteadOfOpeningABox)
 
 class DirListing : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-listing-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    void file(const std::string& name, size_t size)
-    {
-        std::ofstream(dir / name, std::ios::binary) << std::string(size, 'x');
-    }
+    void file(const std::string& name, size_t size) { scratch.write(name, std::string(size, 'x')); }
 
     // The names of a listing, a "/" after each directory; the entries are freed.
     static std::vector<std::string> names(std::list<DirEntry*>& entries)
@@ -189,7 +202,8 @@ protected:
         return result;
     }
 
-    std::filesystem::path dir;
+    ScratchDir scratch;
+    std::filesystem::path dir = scratch.path;
 };
 
 TEST_F(DirListing, DirectoriesFirstHiddenEntriesLeftOut)

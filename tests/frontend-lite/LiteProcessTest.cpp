@@ -309,6 +309,8 @@ TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "support/VirtualDisplay.h"
+
 namespace {
 
 // The first window (depth first) with this title, or 0.
@@ -340,42 +342,10 @@ protected:
     void SetUp() override
     {
         LiteMachines::SetUp();
-        if (system("command -v Xvfb >/dev/null 2>&1") != 0) {
-            if (std::getenv("CI"))
-                FAIL() << "Xvfb is needed for the tests on a display";
-            GTEST_SKIP() << "no Xvfb";
-        }
-        int displayPipe[2];
-        ASSERT_EQ(pipe(displayPipe), 0);
-        std::string fd = std::to_string(displayPipe[1]);
-        const char* xvfbArgv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                                  nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        ASSERT_EQ(posix_spawnp(&xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(xvfbArgv), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(displayPipe[1]);
-        std::string number;
-        char c;
-        pollfd fdWait{displayPipe[0], POLLIN, 0};
-        while (poll(&fdWait, 1, 10000) > 0 && read(displayPipe[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(displayPipe[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb gave no display";
-        displayName = ":" + number;
-        display = XOpenDisplay(displayName.c_str());
-        ASSERT_NE(display, nullptr);
-    }
-    void TearDown() override
-    {
-        if (display)
-            XCloseDisplay(display);
-        if (xvfb) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
-        LiteMachines::TearDown();
+        ASSERT_NO_FATAL_FAILURE(virtualDisplay.start("800x600x24"));
+        if (IsSkipped())
+            return;
+        display = virtualDisplay.display;
     }
 
     // Runs the program on the display; act is called with its window once
@@ -387,8 +357,6 @@ protected:
         using Clock = std::chrono::steady_clock;
         auto nextAct = Clock::now();
         auto deadline = Clock::now() + std::chrono::seconds(30);
-        // A window that went between finding it and sending to it is no fault.
-        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         return runUntil(
             {},
             [&](const std::string&) {
@@ -409,11 +377,10 @@ protected:
     // own to the end, so leaks are not checked there.
     std::map<std::string, std::string> displayEnvironment() const
     {
-        return {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", displayName}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+        return {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", virtualDisplay.name}, {"ASAN_OPTIONS", "detect_leaks=0"}};
     }
 
-    pid_t xvfb = 0;
-    std::string displayName;
+    VirtualDisplay virtualDisplay;
     Display* display = nullptr;
 };
 
@@ -452,23 +419,8 @@ TEST_F(LiteOnDisplay, AltXEndsTheProgram)
 {
     auto started = std::chrono::steady_clock::now();
     RunResult result = runOnDisplay("Kadmi " KADMI_VERSION "/lite: Beta", [&](Window window) {
-        // No window manager gives the focus here, so the window is told it has it.
-        XEvent focus{};
-        focus.xfocus.type = FocusIn;
-        focus.xfocus.window = window;
-        focus.xfocus.mode = NotifyNormal;
-        focus.xfocus.detail = NotifyNonlinear;
-        XSendEvent(display, window, False, FocusChangeMask, &focus);
-        auto key = [&](KeySym symbol, unsigned state) {
-            XEvent event{};
-            event.xkey.type = KeyPress;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.same_screen = True;
-            event.xkey.state = state;
-            event.xkey.keycode = XKeysymToKeycode(display, symbol);
-            XSendEvent(display, window, False, KeyPressMask, &event);
-        };
+        virtualDisplay.focus(window);
+        auto key = [&](KeySym symbol, unsigned state) { virtualDisplay.sendKey(window, symbol, KeyPress, state); };
         key(XK_Alt_L, 0);
         key(XK_x, Mod1Mask);
     });

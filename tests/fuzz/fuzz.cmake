@@ -1,4 +1,4 @@
-# The configuration reader's fuzz target, built by clang when configured with
+# The fuzz targets (the configuration reader, the tape player), built by clang when configured with
 # -DKADMI_FUZZ=ON (scripts/fuzz.sh does so, with the sanitizers, and runs it
 # for a bounded time). In such a build CTest also replays the seed corpus.
 if(KADMI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -9,4 +9,11 @@ if(KADMI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_link_libraries(config_reader_fuzzer PRIVATE kadmi_test_support)
   add_test(NAME ConfigReaderFuzzSeeds
     COMMAND config_reader_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/corpus)
+
+  add_executable(wav_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/WavReaderFuzzer.cpp)
+  target_compile_options(wav_reader_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_options(wav_reader_fuzzer PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(wav_reader_fuzzer PRIVATE kadmi_test_support)
+  add_test(NAME WavReaderFuzzSeeds
+    COMMAND wav_reader_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/wav-corpus)
 endif()
