@@ -10,13 +10,6 @@
 
 namespace {
 
-EmuObject* createRet8080Hook(const PropertyValueList& params)
-{
-    if (!params[0].isInt())
-        return nullptr;
-    return new Ret8080Hook(static_cast<uint16_t>(params[0].asInt()));
-}
-
 EmuObject* createPeriodicInt8080(const PropertyValueList& params)
 {
     // The RST number and the frequency count as 0 when they are no number; a
@@ -42,7 +35,7 @@ void registerCpuClasses(ObjectFactory& factory)
 {
     factory.registerClass("CpuZ80", createWithoutParams<CpuZ80>);
     factory.registerClass("Cpu8080", createWithoutParams<Cpu8080>);
-    factory.registerClass("Ret8080Hook", createRet8080Hook);
+    factory.registerClass("Ret8080Hook", createHookAt<Ret8080Hook>);
     factory.registerClass("Cpu8080StatusWordSpace", createCpu8080StatusWordSpace);
     factory.registerClass("PeriodicInt8080", createPeriodicInt8080);
 }

@@ -34,6 +34,9 @@ public:
     // Compares the signature with memory at addr, addr + 1, ... (wrapping at
     // 64 KiB) through the processor's bus without tags or waits.
     bool checkSignature();
+    // What every hook that honours them asks first: enabled, and the
+    // signature (if any) in memory.
+    bool guardPasses() { return enabled && (!hasSignature || checkSignature()); }
 
     uint16_t getAddr() const { return addr; }
     Cpu* getCpu() const { return cpu; }
@@ -52,3 +55,13 @@ protected:
     uint16_t addr;                      // hook address, fixed at construction
     std::vector<uint8_t> signature;     // bytes expected at addr, addr + 1, ...
 };
+
+// The factory's creator of a hook class: the hook address is the one
+// required integer parameter, taken modulo 64 KiB; without it nothing is made.
+template <class T>
+EmuObject* createHookAt(const PropertyValueList& params)
+{
+    if (!params[0].isInt())
+        return nullptr;
+    return new T(static_cast<uint16_t>(params[0].asInt()));
+}

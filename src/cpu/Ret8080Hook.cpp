@@ -4,9 +4,7 @@
 
 bool Ret8080Hook::trigger()
 {
-    if (!enabled)
-        return false;
-    if (hasSignature && !checkSignature())
+    if (!guardPasses())
         return false;
     // Only 8080-compatible processors hold hooks by address, so cpu is one.
     static_cast<Cpu8080Compatible*>(cpu)->ret();

@@ -5,17 +5,29 @@
 #include "core/LogStream.h"
 #include "core/ObjectFactory.h"
 #include "core/PropertyParsers.h"
+#include "devices/CloseFileHook.h"
 #include "devices/Covox.h"
 #include "devices/Crt8275.h"
 #include "devices/Dma8257.h"
+#include "devices/MsxTapeInHeaderHook.h"
+#include "devices/MsxTapeInHook.h"
+#include "devices/MsxTapeOutHeaderHook.h"
+#include "devices/MsxTapeOutHook.h"
 #include "devices/Pit8253.h"
 #include "devices/Pit8253SoundSource.h"
 #include "devices/Ppi8255.h"
 #include "devices/Psg3910.h"
 #include "devices/Psg3910SoundSource.h"
+#include "devices/RfsTapeInHeaderHook.h"
+#include "devices/RfsTapeInHook.h"
+#include "devices/RfsTapeOutHeaderHook.h"
+#include "devices/RfsTapeOutHook.h"
 #include "devices/RkFileLoader.h"
 #include "devices/RkKbdLayout.h"
 #include "devices/RkPit8253SoundSource.h"
+#include "devices/RkTapeInHook.h"
+#include "devices/RkTapeOutHook.h"
+#include "devices/TapeRedirector.h"
 
 namespace {
 
@@ -47,4 +59,16 @@ void registerDeviceClasses(ObjectFactory& factory)
     factory.registerClass("RkKbdLayout", createWithoutParams<RkKbdLayout>);
     factory.registerClass("RkKeybLayout", createWithoutParams<RkKbdLayout>);
     factory.registerClass("RkPit8253SoundSource", createWithoutParams<RkPit8253SoundSource>);
+    factory.registerClass("TapeRedirector", createWithoutParams<TapeRedirector>);
+    factory.registerClass("RkTapeInHook", createHookAt<RkTapeInHook>);
+    factory.registerClass("RkTapeOutHook", createHookAt<RkTapeOutHook>);
+    factory.registerClass("MsxTapeInHeaderHook", createHookAt<MsxTapeInHeaderHook>);
+    factory.registerClass("MsxTapeInHook", createHookAt<MsxTapeInHook>);
+    factory.registerClass("MsxTapeOutHeaderHook", createHookAt<MsxTapeOutHeaderHook>);
+    factory.registerClass("MsxTapeOutHook", createHookAt<MsxTapeOutHook>);
+    factory.registerClass("RfsTapeInHeaderHook", createHookAt<RfsTapeInHeaderHook>);
+    factory.registerClass("RfsTapeInHook", createHookAt<RfsTapeInHook>);
+    factory.registerClass("RfsTapeOutHeaderHook", createHookAt<RfsTapeOutHeaderHook>);
+    factory.registerClass("RfsTapeOutHook", createHookAt<RfsTapeOutHook>);
+    factory.registerClass("CloseFileHook", createHookAt<CloseFileHook>);
 }

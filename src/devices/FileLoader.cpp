@@ -8,6 +8,7 @@
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
+#include "devices/TapeRedirector.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 
@@ -77,9 +78,10 @@ void FileLoader::handOverToTape(const std::string& fileName, int fileSize, int r
 {
     if (!allowMultiblock || !tapeRedirector || remaining <= 0)
         return;
-    // The redirector is to get, in this order: assignFile(fileName, "r"),
-    // openFile(), assignFile("", "r"), seek(fileSize - remaining). Its class
-    // lands with the tape subsystem; until then there is nothing to hand to.
-    (void)fileName;
-    (void)fileSize;
+    // The same file, open at the next block; the fixed name is cleared again
+    // so that a later tape access, once this file is closed, asks the user.
+    tapeRedirector->assignFile(fileName, "r");
+    tapeRedirector->openFile();
+    tapeRedirector->assignFile(std::string(), "r");
+    tapeRedirector->seek(fileSize - remaining);
 }

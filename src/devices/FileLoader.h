@@ -20,6 +20,7 @@
 
 class AddressableDevice;
 class Cpu8080Compatible;
+class TapeRedirector;
 
 class FileLoader : public EmuObject {
 public:
@@ -35,7 +36,7 @@ public:
     bool chooseAndLoad(bool run);
 
     AddressableDevice* getAddrSpace() const { return addrSpace; }
-    EmuObject* getTapeRedirector() const { return tapeRedirector; }
+    TapeRedirector* getTapeRedirector() const { return tapeRedirector; }
     const std::string& getFilter() const { return filter; }
     int64_t getSkipTicks() const { return skipTicks; }
     bool getAllowMultiblock() const { return allowMultiblock; }
@@ -50,9 +51,7 @@ protected:
     void handOverToTape(const std::string& fileName, int fileSize, int remaining);
 
     AddressableDevice* addrSpace = nullptr; // not owned
-    // Not owned. The tape redirector's class is not part of the build yet, so
-    // it is held by its object model base and the hand-over is not made.
-    EmuObject* tapeRedirector = nullptr;
+    TapeRedirector* tapeRedirector = nullptr; // not owned
     std::string filter;
     int64_t skipTicks = defaultSkipTicks;
     bool multiblockAvailable = false; // set by loaders that read multi-block files

@@ -4,9 +4,12 @@
 // removed with everything in it at the end of the test.
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 class ScratchDir {
 public:
@@ -33,6 +36,17 @@ public:
         std::ofstream(file, std::ios::binary) << text;
     }
     std::string file(const std::string& name) const { return path + "/" + name; }
+    // A file of these bytes; answers its full name.
+    std::string writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) const
+    {
+        write(name, std::string(bytes.begin(), bytes.end()));
+        return file(name);
+    }
+    std::vector<uint8_t> readBytes(const std::string& name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
     std::string path;
 

@@ -141,14 +141,21 @@ TEST_F(CpuHookTest, AHookDetachesItselfWhenDeleted)
 
 TEST_F(CpuHookTest, AHookRemovedBeforeItsProcessorDiesIsDeletedSafelyAfterIt)
 {
-    auto* hook = new ScriptedHook(0x100, [] { return false; });
+    bool deleted = false;
+    auto* hook = new ScriptedHook(0x100, [] { return false; }, &deleted);
     hook->setName("breakpoint");
     {
         Cpu8080 doomed;
         doomed.addHook(hook);
+        ASSERT_EQ(hook->getCpu(), &doomed);
         doomed.removeHook(hook);
+        // Forgetting the processor is what keeps the later delete off it.
+        EXPECT_EQ(hook->getCpu(), nullptr);
+        EXPECT_EQ(doomed.getHooksAt(0x100), nullptr);
     }
-    delete hook; // must not reach the processor that is gone
+    EXPECT_FALSE(deleted) << "the processor deleted a hook it no longer had";
+    delete hook;
+    EXPECT_TRUE(deleted);
 }
 
 TEST_F(CpuHookTest, TheProcessorDeletesOnlyItsNamelessHooks)

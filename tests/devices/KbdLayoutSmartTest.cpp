@@ -63,17 +63,18 @@ public:
 // A machine of a layout and a keyboard, built from its configuration file.
 class KeyMachine {
 public:
-    explicit KeyMachine(const std::string& layoutClass)
+    explicit KeyMachine(const std::string& layoutClass, bool withKeyboard = true)
     {
         ObjectFactory::instance().registerClass("TestKeyboard", createWithoutParams<TestKeyboard>);
         ObjectFactory::instance().registerClass("SpecialKeyLayout", createWithoutParams<SpecialKeyLayout>);
         ObjectFactory::instance().registerClass("ToggleLangLayout", createWithoutParams<ToggleLangLayout>);
         std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-keys-XXXXXX").string();
         dir = mkdtemp(pattern.data());
-        std::ofstream(dir / "keys.conf") << layoutClass << " layout\nTestKeyboard keyboard\n";
+        std::ofstream(dir / "keys.conf") << layoutClass << " layout\n" << (withKeyboard ? "TestKeyboard keyboard\n" : "");
         platform = std::make_unique<Platform>((dir / "keys.conf").string(), "keys");
-        layout = dynamic_cast<KbdLayout*>(theEmulation->findObject("keys.layout"));
-        keyboard = dynamic_cast<TestKeyboard*>(theEmulation->findObject("keys.keyboard"));
+        const std::string name = platform->getName();
+        layout = dynamic_cast<KbdLayout*>(theEmulation->findObject(name + ".layout"));
+        keyboard = dynamic_cast<TestKeyboard*>(theEmulation->findObject(name + ".keyboard"));
     }
     ~KeyMachine()
     {
@@ -249,11 +250,28 @@ TEST(KbdLayout, SpecialKeysAndReset)
 
 TEST(KbdLayout, WithoutKeyboardKeysAreDropped)
 {
+    // A layout outside any machine, and one in a machine without a keyboard,
+    // reach no keyboard at all: not the one another machine has.
     TestEmulation emulation;
-    RkKbdLayout layout;
-    layout.processKey(HK_A, true, 0);
-    layout.resetKeys();
-    SUCCEED();
+    KeyMachine other("RkKbdLayout");
+    KeyMachine keyless("RkKbdLayout", false);
+    ASSERT_NE(keyless.layout, nullptr);
+    ASSERT_EQ(keyless.platform->getKeyboard(), nullptr);
+    RkKbdLayout loose;
+    const int clears = other.keyboard->clears; // the machine's reset clears it once
+    for (KbdLayout* layout : {keyless.layout, static_cast<KbdLayout*>(&loose)}) {
+        for (int mode : {KbdLayout::LAYOUT_QWERTY, KbdLayout::LAYOUT_JCUKEN, KbdLayout::LAYOUT_SMART}) {
+            layout->setLayout(mode);
+            layout->processKey(HK_LSHIFT, true, 0);
+            layout->processKey(HK_A, true, 0);
+            layout->processKey(HK_NONE, true, 'A');
+            layout->processKey(HK_A, false, 0);
+            layout->resetKeys();
+        }
+    }
+    EXPECT_TRUE(other.keyboard->events.empty());
+    EXPECT_EQ(other.keyboard->clears, clears);
+    EXPECT_FALSE(other.keyboard->anyPressed());
 }
 
 } // namespace

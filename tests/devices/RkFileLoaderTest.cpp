@@ -13,6 +13,7 @@
 #include "core/ScratchDir.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/RkFileLoader.h"
+#include "devices/TapeRedirector.h"
 #include "support/TestEmulation.h"
 
 namespace {
@@ -49,6 +50,7 @@ protected:
     Ram* ram = nullptr;
     RkFileLoader* loader = nullptr;
     Cpu8080Compatible* cpu = nullptr;
+    TapeRedirector* tape = nullptr;
 
     void SetUp() override
     {
@@ -63,12 +65,15 @@ protected:
                                 "RkFileLoader loader\n"
                                 "loader.addrSpace = &bus\n"
                                 "loader.skipTicks = " + std::to_string(warmUpClocks) + "\n"
-                                "loader.filter = \"RK files|*.rk\"\n");
+                                "loader.filter = \"RK files|*.rk\"\n"
+                                "TapeRedirector tape\n"
+                                "loader.tapeRedirector = &tape\n");
         machine = std::make_unique<Platform>(scratch.file("m.conf"), "m");
         ram = dynamic_cast<Ram*>(emulation->findObject("m.ram"));
         loader = dynamic_cast<RkFileLoader*>(emulation->findObject("m.loader"));
         cpu = dynamic_cast<Cpu8080Compatible*>(emulation->findObject("m.cpu"));
-        ASSERT_TRUE(ram && loader && cpu);
+        tape = dynamic_cast<TapeRedirector*>(emulation->findObject("m.tape"));
+        ASSERT_TRUE(ram && loader && cpu && tape);
         ASSERT_EQ(machine->getLoader(), loader);
         fillRam();
     }
@@ -79,11 +84,7 @@ protected:
         for (int a = 0; a < ram->getSize(); ++a)
             ram->getBuffer()[a] = untouched;
     }
-    std::string file(const std::string& name, const Bytes& bytes)
-    {
-        scratch.write(name, std::string(bytes.begin(), bytes.end()));
-        return scratch.file(name);
-    }
+    std::string file(const std::string& name, const Bytes& bytes) { return scratch.writeBytes(name, bytes); }
     int changedBytes() const
     {
         int changed = 0;
@@ -253,6 +254,42 @@ TEST_F(RkFileLoaderTest, MultiBlockFileLoadsOnlyItsFirstBlock)
         EXPECT_EQ(changedBytes(), 2);
         EXPECT_EQ(ram->getBuffer()[0x0100], 1);
     }
+}
+
+TEST_F(RkFileLoaderTest, StartedMultiBlockFileHandsTheRestToTheTapeAtTheSecondBlock)
+{
+    Bytes first = withSync(block(0x0100, 0x0101, {1, 2}, {0, 0, 0xE6, 0x11, 0x22, 0, 0}));
+    Bytes second = withSync(block(0x0200, 0x0201, {3, 4}));
+    const int secondAt = static_cast<int>(first.size());
+    Bytes both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    std::string name = file("multi.rk", both);
+
+    // Not started, or the switch off: the tape is not touched.
+    ASSERT_TRUE(loader->setProperty("allowMultiblock", PropertyValueList{"yes"}));
+    ASSERT_TRUE(loader->loadFile(name, false));
+    EXPECT_FALSE(tape->isOpen());
+    ASSERT_TRUE(loader->setProperty("allowMultiblock", PropertyValueList{"no"}));
+    ASSERT_TRUE(loader->loadFile(name, true));
+    EXPECT_FALSE(tape->isOpen());
+
+    ASSERT_TRUE(loader->setProperty("allowMultiblock", PropertyValueList{"yes"}));
+    ASSERT_TRUE(loader->loadFile(name, true));
+    EXPECT_EQ(cpu->getPC(), 0x0100);
+    ASSERT_TRUE(tape->isOpen());
+    EXPECT_EQ(tape->getCurrentFile(), name);
+    EXPECT_EQ(tape->getPos(), secondAt) << "at the second block's sync byte";
+    EXPECT_EQ(tape->getFileName(), "") << "a later tape access asks again";
+    EXPECT_EQ(tape->getMode(), "r");
+    EXPECT_EQ(tape->readByte(), 0xE6);
+    EXPECT_EQ(tape->readByte(), 0x02);
+
+    // A single block leaves nothing to hand over.
+    machine->reset();
+    ASSERT_TRUE(loader->loadFile(file("one.rk", block(0x0300, 0x0300, {9})), true));
+    EXPECT_FALSE(tape->isOpen());
+    EXPECT_FALSE(loader->setProperty("tapeRedirector", PropertyValueList{"m.ram"})) << "not a redirector";
+    EXPECT_EQ(loader->getTapeRedirector(), tape);
 }
 
 } // namespace

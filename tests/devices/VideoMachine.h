@@ -92,6 +92,15 @@ public:
     }
     void setLtenFromNextChar(bool on) { ltenFromNextChar = on; }
     void setReverseEnabled(bool on) { reverseEnabled = on; }
+    // The settings a test changes between pictures.
+    using Crt8275Renderer::charWidth;
+    using Crt8275Renderer::fontCharStride;
+    using Crt8275Renderer::fontLineMask;
+    using Crt8275Renderer::ltenFromNextChar;
+    using Crt8275Renderer::reverseFromNextChar;
+    using Crt8275Renderer::highlightFromNextChar;
+    using Crt8275Renderer::gpaFromNextChar;
+    using Crt8275Renderer::reverseEnabled;
     bool getVisibleArea() const { return visibleArea; }
     // XORed into the text colours: lets a benchmark make a picture differ
     // from the one its buffer holds, so that it is painted again.

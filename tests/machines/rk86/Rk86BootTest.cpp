@@ -20,17 +20,6 @@ using namespace rk86test;
 
 namespace {
 
-std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
 // The XONIX.GAM image: sync byte, start and end (big-endian), the data.
 constexpr int xonixHeader = 5;
 constexpr int xonixStart = 0x0000;

@@ -1,6 +1,10 @@
 #pragma once
 // The RK-86 as the program runs it, from the shipped kadmi.conf and
 // rk86/rk86.conf with the real monitor ROM and font (see ShippedMachine).
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,17 @@ namespace rk86test {
 inline std::filesystem::path testData(const std::string& name)
 {
     return machinetest::testDataFile("rk86/" + name);
+}
+
+inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
 }
 
 // The RK-86's files of the shared test data, by their names there.

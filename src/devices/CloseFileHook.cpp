@@ -1,0 +1,26 @@
+#include "devices/CloseFileHook.h"
+
+#include "core/PropertyParsers.h"
+#include "devices/TapeRedirector.h"
+
+bool CloseFileHook::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (CpuHook::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "addTapeRedirector") {
+        auto* redirector = findObjectAs<TapeRedirector>(values[0]);
+        if (!redirector)
+            return false;
+        redirectors.push_back(redirector);
+        return true;
+    }
+    return false;
+}
+
+bool CloseFileHook::trigger()
+{
+    if (guardPasses())
+        for (TapeRedirector* redirector : redirectors)
+            redirector->closeFile();
+    return false;
+}
