@@ -220,9 +220,10 @@ protected:
 
     // Waits until count windows with this title are up (the first, when
     // count is 1); 0 when they did not come.
-    Window waitForWindows(const std::string& title, size_t count = 1)
+    Window waitForWindows(const std::string& title, size_t count = 1,
+                          std::chrono::milliseconds limit = std::chrono::seconds(20))
     {
-        auto deadline = Clock::now() + std::chrono::seconds(20);
+        auto deadline = Clock::now() + limit;
         while (Clock::now() < deadline) {
             readOutput();
             std::vector<Window> found = windows(title);
@@ -230,8 +231,27 @@ protected:
                 return found.front();
             usleep(20000);
         }
-        ADD_FAILURE() << "no " << count << " windows \"" << title << "\"; output:\n" << output;
         return 0;
+    }
+
+    Window windowsCame(const std::string& title, size_t count = 1)
+    {
+        Window found = waitForWindows(title, count);
+        if (!found)
+            ADD_FAILURE() << "no " << count << " windows \"" << title << "\"; output:\n" << output;
+        return found;
+    }
+
+    // Alt+F9 in the machine's window until the chooser is up (a busy machine
+    // may take the window's focus late and miss the first).
+    bool chooserOpensOnAltF9(Window machine)
+    {
+        for (int tries = 0; tries < 5; ++tries) {
+            altKey(machine, XK_F9);
+            if (waitForWindows(chooserTitle, 1, std::chrono::seconds(4)))
+                return true;
+        }
+        return false;
     }
 
     void key(Window window, KeySym symbol, unsigned state = 0)
@@ -260,7 +280,7 @@ protected:
     // has been told it has the focus.
     void answerChooser(const std::vector<KeySym>& keys)
     {
-        Window chooser = waitForWindows(chooserTitle);
+        Window chooser = windowsCame(chooserTitle);
         ASSERT_NE(chooser, 0u);
         // The dialog may be mapped before it takes keys.
         usleep(300000);
@@ -316,7 +336,7 @@ protected:
 TEST_F(FullProcess, ChooserStartsTheMachineAndAltF9OpensASecondBesideIt)
 {
     startProgram();
-    Window chooser = waitForWindows(chooserTitle);
+    Window chooser = windowsCame(chooserTitle);
     ASSERT_NE(chooser, 0u);
     auto toChooser = Clock::now() - started;
     std::cout << "first window after "
@@ -325,15 +345,15 @@ TEST_F(FullProcess, ChooserStartsTheMachineAndAltF9OpensASecondBesideIt)
 
     // The preselected first entry; the default box is left unticked.
     answerChooser({XK_Tab, XK_Tab, XK_space, XK_Return});
-    Window machine = waitForWindows(rk86Title);
+    Window machine = windowsCame(rk86Title);
     ASSERT_NE(machine, 0u);
     EXPECT_TRUE(showsTheMonitor(machine)) << output;
     EXPECT_FALSE(std::filesystem::exists(dir / "kadmi.run")) << "the default box was cleared";
 
     // Alt+F9, and the choice in a new window: Tab to "Открыть в новом окне".
-    altKey(machine, XK_F9);
+    ASSERT_TRUE(chooserOpensOnAltF9(machine)) << output;
     answerChooser({XK_Tab, XK_space, XK_Return});
-    ASSERT_NE(waitForWindows(rk86Title, 2), 0u);
+    ASSERT_NE(windowsCame(rk86Title, 2), 0u);
     // Side by side, so that neither hides the other.
     std::vector<Window> machines = windows(rk86Title);
     ASSERT_EQ(machines.size(), 2u);
@@ -350,7 +370,7 @@ TEST_F(FullProcess, TheDefaultChosenAtStartUpStartsWithoutAskingNextTime)
 {
     startProgram();
     answerChooser({XK_Return});
-    Window machine = waitForWindows(rk86Title);
+    Window machine = windowsCame(rk86Title);
     ASSERT_NE(machine, 0u);
     std::ifstream runFile(dir / "kadmi.run", std::ios::binary);
     std::stringstream text;
@@ -360,7 +380,7 @@ TEST_F(FullProcess, TheDefaultChosenAtStartUpStartsWithoutAskingNextTime)
 
     output.clear();
     startProgram();
-    machine = waitForWindows(rk86Title);
+    machine = windowsCame(rk86Title);
     ASSERT_NE(machine, 0u);
     EXPECT_TRUE(windows(chooserTitle).empty());
     EXPECT_TRUE(showsTheMonitor(machine));

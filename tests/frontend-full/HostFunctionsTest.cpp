@@ -269,6 +269,18 @@ TEST_F(DirListing, TimesAreTheLastModificationInLocalTime)
     names(out);
 }
 
+TEST_F(DirListing, AFileTooLargeForTheSizeFieldHasTheLargestSize)
+{
+    // 4 GiB + 1 KiB, sparse: wrapped to 32 bits it would pass for a 1 KiB file.
+    file("huge.img", 0);
+    std::filesystem::resize_file(dir / "huge.img", (uint64_t(4) << 30) + 1024);
+    std::list<DirEntry*> out;
+    palListDir(dir.string(), out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out.front()->size, UINT32_MAX);
+    names(out);
+}
+
 TEST_F(DirListing, WhatCannotBeListedListsNothing)
 {
     file("plain", 1);
