@@ -137,6 +137,9 @@ bool WavReader::openFile(const std::string& name, TapeRedirector* newOwner)
     soundSource->levelAboutToChange();
     elapsedLimit64 = UINT64_MAX / static_cast<uint64_t>(sampleRate);
     owner = newOwner;
+#ifdef KADMI_HAVE_TAPE_REDIRECTOR
+    ownerName = owner ? owner->getName() : std::string();
+#endif
     currentSample = 0;
     playing = true;
     notEnded = true;
@@ -173,7 +176,9 @@ void WavReader::stopAtEnd()
     TapeRedirector* told = owner;
     stop();
 #ifdef KADMI_HAVE_TAPE_REDIRECTOR
-    if (told)
+    // Only a redirector still alive: its machine may have been closed while
+    // the tape played, and every object leaves the list when it is deleted.
+    if (told && findEmuObject(ownerName) == told)
         told->closeFile();
 #else
     (void)told;

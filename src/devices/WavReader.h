@@ -24,7 +24,7 @@
 // means 1). Read back also "currentFile" and "position" (m:ss[/m:ss]).
 //
 // A tape redirector that hands a file over is told when its playback ends
-// (closeFile); a redirector that goes away first must call forgetOwner.
+// (closeFile); a redirector that goes away first calls forgetOwner.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,4 +100,5 @@ private:
     int speedUpFactor = 1;
     std::unique_ptr<WavSoundSource> soundSource;
     TapeRedirector* owner = nullptr; // not owned; may be none
+    std::string ownerName;           // to tell that it is still alive
 };

@@ -41,7 +41,10 @@ WavWriter::WavWriter(Platform* machine, const std::string& name, bool csw) : csw
     core = machine ? machine->getCore() : nullptr;
     // Below 44.1 kHz of master clock a sample still takes a tick, so the
     // scheduler never steps the writer without time passing.
-    period = static_cast<int>(std::max<int64_t>(1, theEmulation->getFrequency() / sampleRate));
+    const int64_t frequency = theEmulation->getFrequency();
+    period = static_cast<int>(std::max<int64_t>(1, frequency / sampleRate));
+    // An emulated second of samples, fewer when a slow master clock stretches them.
+    flushInterval = static_cast<int>(std::clamp<int64_t>(frequency / period, 1, sampleRate));
     fileOpen = file.open(name, "w");
     initialLevel = core && core->getTapeOut();
     if (!fileOpen) {
@@ -124,7 +127,7 @@ void WavWriter::runStep()
         runLevel = level;
         runLength = 1;
     }
-    if (++samplesSinceFlush >= sampleRate) {
+    if (++samplesSinceFlush >= flushInterval) {
         samplesSinceFlush = 0;
         flush();
     }

@@ -60,5 +60,6 @@ private:
     int64_t sampleCount = 0;      // samples since the level first changed
     int64_t runLength = 1;        // CSW: the run being counted
     bool runLevel = false;
+    int flushInterval = sampleRate; // samples between flushes
     int samplesSinceFlush = 0;
 };

@@ -1,5 +1,6 @@
-// The scheduler's pick loop and the sound mixer's step run millions of times a
-// second: they must neither allocate nor log. Every allocation of this test
+// The scheduler's pick loop, the sound mixer's step, the processor's step and
+// the tape player's decoding run thousands to millions of times a second:
+// they must neither allocate nor log. Every allocation of this test
 // program goes through the counting operator new below.
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include "bus/Ram.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/Ret8080Hook.h"
+#include "core/ScratchDir.h"
+#include "devices/WavReader.h"
 #include "host/GeneralSoundSource.h"
 
 namespace {
@@ -127,6 +130,52 @@ TEST(HotPaths, Cpu8080StepsNeitherAllocateNorLog)
     EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(recordingHost().logPieces.empty());
     EXPECT_GT(cpu.getInstructionCount(), 100000u);
+}
+
+// Reads the tape as a machine's port does, between the mixer's samples.
+class TapePort : public ActiveDevice {
+public:
+    explicit TapePort(WavReader& reader) : reader(reader) {}
+    void runStep() override
+    {
+        highReads += reader.getCurrentLevel();
+        clock += 37;
+    }
+    WavReader& reader;
+    long highReads = 0;
+};
+
+TEST(HotPaths, TapePlaybackNeitherAllocatesNorLogs)
+{
+    // 8-bit mono at 44100 Hz: a square wave of 2 seconds.
+    ScratchDir scratch;
+    const uint32_t samples = 88200;
+    std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
+                                1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    auto put32 = [&](size_t at, uint32_t value) {
+        for (size_t i = 0; i < 4; ++i)
+            wav[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    put32(4, 36 + samples);
+    put32(40, samples);
+    for (uint32_t i = 0; i < samples; ++i)
+        wav.push_back((i / 20) % 2 ? 0xE0 : 0x20);
+    scratch.write("tape.wav", std::string(wav.begin(), wav.end()));
+
+    TestEmulation emulation(2000000);
+    WavReader& reader = *emulation->getWavReader();
+    TapePort port(reader);
+    ASSERT_TRUE(reader.openFile(scratch.file("tape.wav"), nullptr));
+    emulation->runTicks(1000); // settle first-use effects outside the count
+
+    allocations = 0;
+    counting = true;
+    emulation->runTicks(2000000); // a second: 44100 samples decoded, 48000 heard
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(recordingHost().logPieces.empty());
+    EXPECT_TRUE(reader.isPlaying());
+    EXPECT_GT(port.highReads, 10000);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // trips through the tape player in both formats from both starting levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -157,34 +158,43 @@ TEST_F(WavWriterTest, RecordingsPlayBackSampleBySample)
 
 TEST_F(WavWriterTest, HeaderDescribesTheRecordingWhileItGoesOn)
 {
-    // Two and a half emulated seconds of a square wave, the writer still
-    // recording: what a crash would leave behind.
-    for (bool csw : {false, true}) {
+    // One and a half emulated seconds of a square wave, the writer still
+    // recording: what a crash would leave behind. Below 44.1 kHz of master
+    // clock a sample takes a tick and a second holds fewer of them.
+    struct Case {
+        int64_t masterHz;
+        bool csw;
+    };
+    const Case cases[] = {{masterHz, false}, {masterHz, true}, {22050, false}, {22050, true}};
+    for (const Case& c : cases) {
+        emulation->setFrequency(c.masterHz);
+        const int samplesPerSecond = static_cast<int>(std::min<int64_t>(WavWriter::sampleRate, c.masterHz));
+        const uint32_t flushed = static_cast<uint32_t>(samplesPerSecond);
         std::vector<int> levels;
-        for (int i = 0; i < 110250; ++i)
+        for (int i = 0; i < samplesPerSecond * 3 / 2; ++i)
             levels.push_back((i / 4) % 2);
         core->setTapeOut(false);
-        std::string name = scratch.file(csw ? "live.csw" : "live.wav");
-        WavWriter writer(machine.get(), name, csw);
+        std::string name = scratch.file(c.csw ? "live.csw" : "live.wav");
+        WavWriter writer(machine.get(), name, c.csw);
         step(writer, levels);
 
         Bytes file = readFile(name);
-        if (csw) {
-            ASSERT_GE(file.size(), 32u + 22000u);
+        if (c.csw) {
+            ASSERT_GE(file.size(), 32u + flushed / 4) << c.masterHz;
             EXPECT_EQ(Bytes(file.begin(), file.begin() + 32), cswHeader(0));
         } else {
-            ASSERT_GE(file.size(), 44u + 88200u);
+            ASSERT_GE(file.size(), 44u + flushed) << c.masterHz;
             uint32_t dataSize = le32(file, 40);
             EXPECT_EQ(le32(file, 4), 36 + dataSize);
-            EXPECT_GE(dataSize, 88200u) << "flushed every emulated second";
+            EXPECT_GE(dataSize, flushed) << c.masterHz << ": flushed every emulated second";
             EXPECT_LE(dataSize, file.size() - 44);
         }
         WavReader& reader = *emulation->getWavReader();
         ASSERT_TRUE(reader.openFile(name, nullptr)) << recordingHost().log();
         uint64_t start = emulation->getCurClock();
-        emulation->advanceCurClock(start + 88000 * period);
+        emulation->advanceCurClock(start + static_cast<uint64_t>((flushed - 100) * c.masterHz / WavWriter::sampleRate));
         reader.getCurrentLevel();
-        EXPECT_TRUE(reader.isPlaying()) << "two seconds play";
+        EXPECT_TRUE(reader.isPlaying()) << c.masterHz << (c.csw ? " CSW" : " WAV") << ": the first second plays";
         reader.openOrStop();
     }
 }
