@@ -3,6 +3,8 @@
 # when any of them is missing. Runs as root (CI, containers) or through sudo.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libwxgtk3.2-dev libgtest-dev libbenchmark-dev xvfb xauth
+  libxtst-dev # the tests on a virtual display press keys as a person does
+  zenity      # kadmi-lite's file chooser
   console-setup-linux) # its console font becomes the debugger's font at build time
 missing=()
 for p in "${packages[@]}"; do

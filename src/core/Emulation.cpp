@@ -7,6 +7,7 @@
 #include "core/ConfigReader.h"
 #include "core/EmuConfig.h"
 #include "core/IActive.h"
+#include "core/LogStream.h"
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
 #include "core/StopRequest.h"
@@ -433,12 +434,30 @@ void Emulation::checkPlatformsLoaded()
     }
 }
 
+namespace {
+// "-rk86, -apogey": what a user may put on the command line to choose a machine.
+std::string machineOptionList(const std::vector<PlatformEntry>& entries)
+{
+    std::string list;
+    for (const PlatformEntry& entry : entries)
+        list += (list.empty() ? "-" : ", -") + entry.cmdLineOption;
+    return list.empty() ? std::string("none") : list;
+}
+
+bool isMachineOption(const std::vector<PlatformEntry>& entries, const std::string& arg)
+{
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const PlatformEntry& entry) { return arg == "-" + entry.cmdLineOption; });
+}
+} // namespace
+
 void Emulation::processCmdLine()
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         if (argv && argv[i])
             args.emplace_back(argv[i]);
+    const std::vector<PlatformEntry>& entries = config->getPlatforms();
 
     bool loadOnly = std::find(args.begin(), args.end(), "-l") != args.end();
     std::string fileName;
@@ -448,11 +467,16 @@ void Emulation::processCmdLine()
             break;
         }
     }
+    // A mistyped option would otherwise only show as the wrong machine.
+    for (const std::string& arg : args)
+        if (!arg.empty() && arg[0] == '-' && arg != "-l" && !isMachineOption(entries, arg))
+            logStream << "Command line: unknown option \"" + arg + "\" (machine options: " +
+                             machineOptionList(entries) + "; -l loads a file without running it)\n";
 
     // With several machine options the earliest declared wins, unless a later
     // entry's option is the very first argument.
     std::string machine;
-    for (const PlatformEntry& entry : config->getPlatforms()) {
+    for (const PlatformEntry& entry : entries) {
         std::string option = "-" + entry.cmdLineOption;
         size_t compared = machine.empty() ? args.size() : std::min<size_t>(1, args.size());
         for (size_t i = 0; i < compared; ++i) {
@@ -479,8 +503,14 @@ void Emulation::processCmdLine()
         runPlatform(machine);
         platformFromCmdLine = true;
     }
-    if (!fileName.empty() && !platforms.empty())
+    if (fileName.empty())
+        return;
+    if (!platforms.empty())
         platforms.front()->loadFile(fileName, !loadOnly);
+    else if (machine.empty())
+        logStream << "Command line: no machine takes the file \"" + fileName +
+                         "\" by its extension; it is not loaded (name the machine with one of its options: " +
+                         machineOptionList(entries) + ")\n";
 }
 
 // --- Host events and commands -----------------------------------------------------

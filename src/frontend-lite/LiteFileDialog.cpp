@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "core/LogStream.h"
+
 extern char** environ;
 
 namespace {
@@ -212,5 +214,9 @@ std::string liteFileDialog(const std::string& title, const std::string& filter, 
         return runChooser(kdialogArguments(title, filters, save));
     if (isatty(STDIN_FILENO))
         return askOnTerminal(title, filters, save);
+    // Otherwise the command would seem to do nothing at all.
+    logStream << "\"" + title +
+                     "\": no way to ask for a file name: neither zenity nor kdialog is installed, and standard input "
+                     "is not a terminal\n";
     return std::string();
 }

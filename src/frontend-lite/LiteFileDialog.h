@@ -4,7 +4,7 @@
 // filters come from configuration files, so the chooser is started with an
 // argument vector and never through a shell. Without either tool the name is
 // asked for on the terminal when standard input is one; otherwise the dialog
-// counts as cancelled.
+// counts as cancelled and says so in the log.
 #include <string>
 #include <vector>
 

@@ -21,6 +21,14 @@ constexpr int pumpsPerPass = 10;
 // the next key-up that is not a command.
 unsigned pendingChar = 0;
 
+// Whether a text event belongs to a hot key. X11 gives Alt+letter a text
+// event of its own, right behind the key-down that became the command; that
+// text, and any text while Alt or GUI is held, must not type the letter into
+// the machine. Both follow the key events' own modifiers, which are those of
+// the moment the key went down or up, not of the moment the event is read.
+bool lastKeyDownWasCommand = false;
+bool altOrGuiHeld = false;
+
 const PalEventSink realEntryPoints = {
     sendKeyEvent, sendCommand, notifyWindowActivated, sendDroppedFile, runEmulationFrame,
 };
@@ -50,9 +58,9 @@ unsigned decodeFirstChar(const char* text)
     return code;
 }
 
-bool isAltOrGuiHeld()
+bool hasAltOrGui(Uint16 modifiers)
 {
-    return (SDL_GetModState() & (KMOD_ALT | KMOD_GUI)) != 0;
+    return (modifiers & (KMOD_ALT | KMOD_GUI)) != 0;
 }
 
 // Events for a window SDL no longer knows (closed while they were queued) are dropped.
@@ -79,7 +87,10 @@ void handleKeyEvent(const SDL_KeyboardEvent& event)
     PalWindow* window = PalWindow::windowById(event.windowID);
     bool pressed = event.type == SDL_KEYDOWN;
     HostKey key = hostKeyFromScanCode(event.keysym.scancode);
-    EmuCommand command = translateHotKey(key, pressed, isAltOrGuiHeld());
+    altOrGuiHeld = hasAltOrGui(event.keysym.mod);
+    EmuCommand command = translateHotKey(key, pressed, altOrGuiHeld);
+    if (pressed)
+        lastKeyDownWasCommand = command != CMD_NONE;
     if (command != CMD_NONE) {
         sink->command(window, command);
         return;
@@ -94,7 +105,7 @@ void handleKeyEvent(const SDL_KeyboardEvent& event)
 void handleTextInput(const SDL_TextInputEvent& event)
 {
     // One character at a time: while one is held, further text is dropped.
-    if (pendingChar != 0)
+    if (pendingChar != 0 || lastKeyDownWasCommand || altOrGuiHeld)
         return;
     PalWindow* window = PalWindow::windowById(event.windowID);
     pendingChar = decodeFirstChar(event.text);
@@ -177,6 +188,8 @@ void palSetEventSink(const PalEventSink* newSink)
 {
     sink = newSink ? newSink : &realEntryPoints;
     pendingChar = 0;
+    lastKeyDownWasCommand = false;
+    altOrGuiHeld = false;
 }
 
 bool palSdlInit()
@@ -198,6 +211,8 @@ bool palSdlInit()
         SDL_free(basePath);
     }
     pendingChar = 0;
+    lastKeyDownWasCommand = false;
+    altOrGuiHeld = false;
     return true;
 }
 

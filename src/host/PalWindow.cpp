@@ -1,5 +1,10 @@
 #include "host/PalWindow.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "core/LogStream.h"
+
 std::map<uint32_t, PalWindow*> PalWindow::windowMap;
 
 namespace {
@@ -233,12 +238,28 @@ void PalWindow::present()
     if (!screenshotSurface)
         return;
     SDL_RenderPresent(screenshotRenderer);
-    // A file that cannot be written is not reported: the request is dropped.
-    SDL_RWops* file = SDL_RWFromFile(screenshotFileName.c_str(), "wb");
-    if (file)
-        SDL_SaveBMP_RW(screenshotSurface, file, 1);
+    saveScreenshot();
     destroyScreenshot();
     screenshotFileName.clear();
+}
+
+void PalWindow::saveScreenshot()
+{
+    // The file is closed here rather than by the BMP writer, whose close
+    // hides the failure of the last write (a full disk shows only there).
+    // The writer's answer is read from SDL's error text, so that starts clear.
+    SDL_ClearError();
+    errno = 0;
+    SDL_RWops* file = SDL_RWFromFile(screenshotFileName.c_str(), "wb");
+    bool saved = file && SDL_SaveBMP_RW(screenshotSurface, file, 0) == 0;
+    int reason = errno;
+    if (file && SDL_RWclose(file) != 0 && saved) {
+        saved = false;
+        reason = errno;
+    }
+    if (!saved)
+        logStream << "Screenshot not saved: \"" + screenshotFileName + "\" cannot be written (" +
+                         (reason != 0 ? std::strerror(reason) : SDL_GetError()) + ")\n";
 }
 
 void PalWindow::screenshotRequest(const std::string& fileName)

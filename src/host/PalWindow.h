@@ -63,6 +63,7 @@ private:
     void createWindow();
     void createRenderer();
     void destroyScreenshot();
+    void saveScreenshot(); // writes the recorded frame; a failure is logged
     void drawInto(SDL_Renderer* target, SDL_Surface* image, const SDL_Rect* dst, bool blend, bool useAlpha);
 
     PalWindowParams appliedParams;         // what the SDL window has

@@ -180,7 +180,8 @@ TEST_F(EmulationTest, SwitchPlatformReplacesEveryMachine)
 
 struct CommandLineCase {
     std::vector<std::string> arguments;
-    const char* machine; // "" when none starts
+    const char* machine;                  // "" when none starts
+    std::vector<std::string> reported{}; // the lines logged about what was not understood
 };
 
 class CommandLine : public EmulationTest, public testing::WithParamInterface<CommandLineCase> {};
@@ -194,7 +195,19 @@ TEST_P(CommandLine, ChoosesTheMachine)
     emulation->getConfig()->addExtension("alf", "alpha");
     emulation->getConfig()->addExtension("bet", "beta");
     emulation->getConfig()->addExtension("GAM", "gamma"); // never matches: the lookup is lower case
+    recordingHost().clear();
     emulation->processCmdLine();
+
+    // Each message one piece, one line, naming the options there are.
+    for (const std::string& piece : recordingHost().logPieces) {
+        EXPECT_EQ(piece.find('\n'), piece.size() - 1) << piece;
+        EXPECT_NE(piece.find("-a, -b, -g"), std::string::npos) << piece;
+    }
+    std::vector<std::string> reported;
+    for (const std::string& piece : recordingHost().logPieces)
+        if (piece.find("Command line: ") == 0)
+            reported.push_back(piece.substr(0, piece.find(" (")));
+    EXPECT_EQ(reported, GetParam().reported);
 
     std::string machine = GetParam().machine;
     if (machine.empty()) {
@@ -215,19 +228,25 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"game.rk", "-b"}, "beta"},
         CommandLineCase{{"-l", "-g", "game.rk"}, "gamma"},
         // Several options: the earliest declared wins...
-        CommandLineCase{{"-x", "-g", "-b"}, "beta"},
+        CommandLineCase{{"-x", "-g", "-b"}, "beta", {"Command line: unknown option \"-x\""}},
         // ...unless a later entry's option is the first argument.
         CommandLineCase{{"-g", "-a"}, "gamma"},
         CommandLineCase{{"-a", "-g"}, "alpha"},
-        CommandLineCase{{"--b"}, ""},
+        CommandLineCase{{"--b", "-"}, "", {"Command line: unknown option \"--b\"",
+                                           "Command line: unknown option \"-\""}},
+        // A file no machine takes is reported; with a machine option it is
+        // that machine's to load.
+        CommandLineCase{{"--frobnicate", "FILE.zz"}, "", {"Command line: unknown option \"--frobnicate\"",
+                                                          "Command line: no machine takes the file \"FILE.zz\" by its extension; it is not loaded"}},
+        CommandLineCase{{"-b", "FILE.zz"}, "beta"},
         // The extension, in any letter case, when no option chose.
         CommandLineCase{{"game.ALF"}, "alpha"},
         CommandLineCase{{"-l", "dir.v2/game.Bet"}, "beta"},
-        CommandLineCase{{"game.gam"}, ""},
-        CommandLineCase{{"game."}, ""},
-        CommandLineCase{{"game"}, ""},
+        CommandLineCase{{"game.gam"}, "", {"Command line: no machine takes the file \"game.gam\" by its extension; it is not loaded"}},
+        CommandLineCase{{"game."}, "", {"Command line: no machine takes the file \"game.\" by its extension; it is not loaded"}},
+        CommandLineCase{{"game"}, "", {"Command line: no machine takes the file \"game\" by its extension; it is not loaded"}},
         // Only the first argument without "-" is the file.
-        CommandLineCase{{"notes.txt", "game.alf"}, ""},
+        CommandLineCase{{"notes.txt", "game.alf"}, "", {"Command line: no machine takes the file \"notes.txt\" by its extension; it is not loaded"}},
         CommandLineCase{{"-a", "game.bet"}, "alpha"}));
 
 TEST_F(EmulationTest, RunPlatformFromTheMainFileStartsAnotherMachineEachTime)

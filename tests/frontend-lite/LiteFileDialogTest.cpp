@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "frontend-lite/LiteFileDialog.h"
+#include "support/RecordingHost.h"
 
 namespace {
 
@@ -136,16 +137,20 @@ TEST_F(FakeChooser, CancelledOrFailedChooserAnswersEmpty)
     EXPECT_EQ(liteFileDialog("Open", "All|*", false), "");
 }
 
-TEST_F(FakeChooser, WithoutChooserAndTerminalTheDialogIsCancelled)
+TEST_F(FakeChooser, WithoutChooserAndTerminalTheDialogIsCancelledWithALine)
 {
     int savedStdin = dup(STDIN_FILENO);
     int null = open("/dev/null", O_RDONLY);
     dup2(null, STDIN_FILENO);
     close(null);
-    std::string answer = liteFileDialog("Open", "All|*", false);
+    recordingHost().clear();
+    std::string answer = liteFileDialog("Load file", "All|*", false);
     dup2(savedStdin, STDIN_FILENO);
     close(savedStdin);
     EXPECT_EQ(answer, "");
+    EXPECT_EQ(recordingHost().logPieces,
+              std::vector<std::string>{"\"Load file\": no way to ask for a file name: neither zenity nor kdialog is "
+                                       "installed, and standard input is not a terminal\n"});
 }
 
 TEST_F(FakeChooser, OnlyExecutableFilesOnThePathCount)

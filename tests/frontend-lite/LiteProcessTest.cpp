@@ -268,6 +268,19 @@ TEST_F(LiteHostileFiles, ControlCharactersOfAFileNameAreSpeltOut)
     EXPECT_EQ(result.output.find('\x1B'), std::string::npos);
 }
 
+TEST_F(LiteMachines, WhatTheCommandLineDoesNotUnderstandIsLogged)
+{
+    RunResult result = run({"--frobnicate", "FILE.zz"}, "WasRead");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Command line: unknown option \"--frobnicate\" (machine options: -a, -b;"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("Command line: no machine takes the file \"FILE.zz\" by its extension; it is not "
+                                 "loaded (name the machine with one of its options: -a, -b)"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 {
     // The first log line goes into a pipe whose reader is gone.
@@ -307,8 +320,12 @@ TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+
+#include "host/ScreenshotFile.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
@@ -428,6 +445,227 @@ TEST_F(LiteOnDisplay, AltXEndsTheProgram)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(25)) << "it did not end by itself";
 }
 
+
+// The RK-86 on the display with keys pressed through the X server itself
+// (XTest), as a person presses them: the server keeps their state and puts
+// the modifiers into every event. Screenshots go where a stand-in chooser
+// says, a new file each time.
+class KeysOnDisplay : public LiteOnDisplay {
+protected:
+    void SetUp() override
+    {
+        LiteOnDisplay::SetUp();
+        if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
+            return;
+        int event = 0, error = 0, major = 0, minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(display, &event, &error, &major, &minor)) << "no XTest on the display";
+        // The screenshot dialog: a chooser that names a new file each time.
+        std::filesystem::create_directories(dir + "/bin");
+        std::filesystem::create_directories(dir + "/shots");
+        std::ofstream(dir + "/bin/zenity") << "#!/bin/sh\n"
+                                              "n=$(cat \"$0.count\" 2>/dev/null || echo 0)\n"
+                                              "echo $((n + 1)) > \"$0.count\"\n"
+                                              "echo \"" << dir << "/shots/shot$n.bmp\"\n";
+        std::filesystem::permissions(dir + "/bin/zenity", std::filesystem::perms::owner_all);
+        installRk86();
+    }
+
+    // The shipped configuration with the real monitor ROM and font.
+    void installRk86()
+    {
+        const std::filesystem::path rk86Data = std::filesystem::path(KADMI_TESTDATA_DIR) / "rk86";
+        for (const char* name : {"mon32.bin", "rk_font.bin"}) {
+            if (!std::filesystem::exists(rk86Data / name)) {
+                if (std::getenv("CI"))
+                    FAIL() << "test data missing: " << rk86Data / name;
+                GTEST_SKIP() << "RK-86 test data not found";
+            }
+        }
+        std::filesystem::path programData(KADMI_BINARY_DIR);
+        std::filesystem::create_directories(dir + "/rk86");
+        std::filesystem::copy_file(programData / "kadmi.conf", dir + "/kadmi.conf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(programData / "rk86" / "rk86.conf", dir + "/rk86/rk86.conf");
+        for (const char* name : {"mon32.bin", "rk_font.bin"})
+            std::filesystem::copy_file(rk86Data / name, dir + "/rk86/" + name);
+    }
+
+    std::map<std::string, std::string> environment() const
+    {
+        std::map<std::string, std::string> env = displayEnvironment();
+        const char* path = std::getenv("PATH");
+        env["PATH"] = dir + "/bin:" + (path ? path : "/usr/bin:/bin");
+        return env;
+    }
+
+    // Runs the program; once its window (title starting with titleStart) is
+    // up and has had settleMs to start, it gets the keyboard focus, act
+    // presses keys, and the program is asked to quit.
+    RunResult runWithKeys(const std::string& titleStart, int settleMs, const std::function<void()>& act)
+    {
+        bool done = false;
+        return runUntil(
+            {},
+            [&](const std::string&) {
+                if (done)
+                    return true;
+                Window window = windowTitled(DefaultRootWindow(display), titleStart);
+                if (!window)
+                    return false;
+                usleep(settleMs * 1000);
+                XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                XSync(display, False);
+                usleep(200000);
+                act();
+                done = true;
+                return true;
+            },
+            environment());
+    }
+
+    Window windowTitled(Window window, const std::string& titleStart)
+    {
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            bool match = std::string(name).rfind(titleStart, 0) == 0;
+            XFree(name);
+            if (match)
+                return window;
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = windowTitled(children[i], titleStart);
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    void key(KeySym symbol, bool down)
+    {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, symbol), down ? True : False, CurrentTime);
+    }
+    void pause(int ms)
+    {
+        XSync(display, False);
+        usleep(ms * 1000);
+    }
+    // Alt+key with no time between the four events: the whole tap is queued
+    // before the program reads any of it.
+    void tapWithAlt(KeySym symbol)
+    {
+        key(XK_Alt_L, true);
+        key(symbol, true);
+        key(symbol, false);
+        key(XK_Alt_L, false);
+        pause(400);
+    }
+    // Alt+key as a person holds it: Alt down, the key down, about 100 ms, the
+    // key up, Alt up.
+    void holdWithAlt(KeySym symbol)
+    {
+        key(XK_Alt_L, true);
+        pause(60);
+        key(symbol, true);
+        pause(100);
+        key(symbol, false);
+        pause(60);
+        key(XK_Alt_L, false);
+        pause(400);
+    }
+    void type(const std::vector<KeySym>& symbols)
+    {
+        for (KeySym symbol : symbols) {
+            key(symbol, true);
+            pause(100);
+            key(symbol, false);
+            pause(150);
+        }
+    }
+
+    std::vector<std::string> shots() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/shots"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(KeysOnDisplay, QuickAltHTapsEachWriteAScreenshot)
+{
+    RunResult result = runWithKeys("Kadmi " KADMI_VERSION "/lite: ", 1000, [&]() {
+        for (int i = 0; i < 5; ++i)
+            tapWithAlt(XK_h);
+        pause(300);
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(shots(), (std::vector<std::string>{"shot0.bmp", "shot1.bmp", "shot2.bmp", "shot3.bmp", "shot4.bmp"}))
+        << result.output;
+}
+
+// Rows of a screenshot that hold lit pixels, as runs [first, last].
+std::vector<std::pair<int, int>> litBands(const ScreenshotImage& shot)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < shot.height; ++y) {
+        bool lit = false;
+        for (int x = 0; x < shot.width && !lit; ++x)
+            lit = shot.at(x, y) != 0;
+        if (!lit)
+            continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    return bands;
+}
+
+bool sameRows(const ScreenshotImage& a, int aFrom, const ScreenshotImage& b, int bFrom, int count)
+{
+    if (a.width != b.width || aFrom + count > a.height || bFrom + count > b.height)
+        return false;
+    return std::equal(a.pixels.begin() + static_cast<ptrdiff_t>(aFrom) * a.width,
+                      a.pixels.begin() + static_cast<ptrdiff_t>(aFrom + count) * a.width,
+                      b.pixels.begin() + static_cast<ptrdiff_t>(bFrom) * b.width);
+}
+
+TEST_F(KeysOnDisplay, Rk86MonitorTakesCommandsAfterAHeldAltHAndShowsNoStrayLetter)
+{
+    // The monitor's "D" with no address dumps one byte: a line of its own
+    // under the command. The same command before and after the held Alt+H
+    // must show the same two lines, one pair under the other.
+    RunResult result = runWithKeys("Kadmi " KADMI_VERSION "/lite: ", 2000, [&]() {
+        type({XK_d, XK_Return});
+        pause(500);
+        holdWithAlt(XK_h); // shot0: the first command and its answer
+        holdWithAlt(XK_h); // shot1
+        type({XK_d, XK_Return});
+        pause(500);
+        holdWithAlt(XK_h); // shot2: both commands
+        pause(300);
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    ASSERT_EQ(shots(), (std::vector<std::string>{"shot0.bmp", "shot1.bmp", "shot2.bmp"})) << result.output;
+    ScreenshotImage before, after;
+    ASSERT_TRUE(loadScreenshot(dir + "/shots/shot0.bmp", before));
+    ASSERT_TRUE(loadScreenshot(dir + "/shots/shot2.bmp", after));
+    // Greeting, command, answer, prompt.
+    std::vector<std::pair<int, int>> bands = litBands(before);
+    ASSERT_GE(bands.size(), 4u);
+    const int first = bands[1].first;
+    const int count = bands[2].second + 1 - first;
+    const int twoRows = 2 * (bands[2].first - bands[1].first);
+    EXPECT_TRUE(sameRows(before, first, after, first, count)) << "the first command changed";
+    EXPECT_TRUE(sameRows(before, first, after, first + twoRows, count))
+        << "the command typed after the held Alt+H does not show as the first one did";
+}
 #endif
 
 } // namespace

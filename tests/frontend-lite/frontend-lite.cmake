@@ -7,9 +7,10 @@ target_sources(test_frontend_lite PRIVATE
 if(TARGET kadmi-lite)
   add_dependencies(test_frontend_lite kadmi-lite)
 endif()
-# The window title test reads the title on a virtual X display.
+# The tests on a virtual X display read the window's title and press keys
+# through the X server's test extension.
 find_package(X11 QUIET)
-if(X11_FOUND)
-  target_link_libraries(test_frontend_lite PRIVATE X11::X11)
+if(X11_FOUND AND X11_XTest_FOUND)
+  target_link_libraries(test_frontend_lite PRIVATE X11::X11 X11::Xtst)
   target_compile_definitions(test_frontend_lite PRIVATE KADMI_TEST_X11)
 endif()

@@ -99,13 +99,16 @@ protected:
     Uint32 id = 0;
 };
 
-void pushKey(Uint32 windowId, int scanCode, bool down)
+// A key event carries the modifiers of the moment it was made, as SDL's own
+// do; by default those the test has set.
+void pushKey(Uint32 windowId, int scanCode, bool down, Uint16 modifiers = SDL_GetModState())
 {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = windowId;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(scanCode);
+    event.key.keysym.mod = modifiers;
     SDL_PushEvent(&event);
 }
 
@@ -212,6 +215,65 @@ TEST_F(EventLoopTest, KeyAndTextEventsReachTheEmulationInOrder)
              pushKey(w, SDL_SCANCODE_X, false);
          },
          {chr(0x78, true), cmd(CMD_FAST_OFF), chr(0x78, false), key(HK_X, false)}},
+        // X11's order: the key-down, its text, the releases; Alt in the
+        // modifiers of every event until its own release.
+        {"Alt+H held as a person does: the command and no letter", KMOD_LALT,
+         [](Uint32 w) {
+             pushKey(w, SDL_SCANCODE_LALT, true, KMOD_LALT);
+             pushKey(w, SDL_SCANCODE_H, true, KMOD_LALT);
+             pushText(w, "h");
+             pushKey(w, SDL_SCANCODE_H, false, KMOD_LALT);
+             pushKey(w, SDL_SCANCODE_LALT, false, KMOD_NONE);
+             pushKey(w, SDL_SCANCODE_A, true, KMOD_NONE);
+             pushText(w, "a");
+             pushKey(w, SDL_SCANCODE_A, false, KMOD_NONE);
+         },
+         {key(HK_LALT, true), cmd(CMD_SCREENSHOT), key(HK_H, false), key(HK_LALT, false), key(HK_A, true),
+          chr(0x61, true), chr(0x61, false), key(HK_A, false)}},
+        {"Alt+U twice types nothing", KMOD_NONE,
+         [](Uint32 w) {
+             pushKey(w, SDL_SCANCODE_RALT, true, KMOD_RALT);
+             for (int i = 0; i < 2; ++i) {
+                 pushKey(w, SDL_SCANCODE_U, true, KMOD_RALT);
+                 pushText(w, "u");
+                 pushKey(w, SDL_SCANCODE_U, false, KMOD_RALT);
+             }
+             pushKey(w, SDL_SCANCODE_RALT, false, KMOD_NONE);
+         },
+         {key(HK_RALT, true), cmd(CMD_TOGGLE_MUTE), key(HK_U, false), cmd(CMD_TOGGLE_MUTE), key(HK_U, false),
+          key(HK_RALT, false)}},
+        // The whole tap is queued before the loop reads it: SDL's state then
+        // says Alt is up, the events still say it was down.
+        {"a quick tap counts by the events' own modifiers", KMOD_NONE,
+         [](Uint32 w) {
+             pushKey(w, SDL_SCANCODE_LALT, true, KMOD_LALT);
+             pushKey(w, SDL_SCANCODE_H, true, KMOD_LALT);
+             pushText(w, "h");
+             pushKey(w, SDL_SCANCODE_H, false, KMOD_LALT);
+             pushKey(w, SDL_SCANCODE_LALT, false, KMOD_NONE);
+             SDL_SetModState(KMOD_NONE);
+         },
+         {key(HK_LALT, true), cmd(CMD_SCREENSHOT), key(HK_H, false), key(HK_LALT, false)}},
+        {"held Alt read from SDL's state alone is no hot key", KMOD_LALT,
+         [](Uint32 w) { pushKey(w, SDL_SCANCODE_H, true, KMOD_NONE); },
+         {key(HK_H, true)}},
+        {"with Alt held a key without command types no text", KMOD_NONE,
+         [](Uint32 w) {
+             pushKey(w, SDL_SCANCODE_G, true, KMOD_LALT);
+             pushText(w, "g");
+             pushKey(w, SDL_SCANCODE_G, false, KMOD_LALT);
+         },
+         {key(HK_G, true), key(HK_G, false)}},
+        // An input method may hand the text over after Alt has gone up.
+        {"a command's text that comes late is dropped too", KMOD_NONE,
+         [](Uint32 w) {
+             pushKey(w, SDL_SCANCODE_LGUI, true, KMOD_LGUI);
+             pushKey(w, SDL_SCANCODE_L, true, KMOD_LGUI);
+             pushKey(w, SDL_SCANCODE_LGUI, false, KMOD_NONE);
+             pushText(w, "l");
+             pushKey(w, SDL_SCANCODE_L, false, KMOD_NONE);
+         },
+         {key(HK_LWIN, true), cmd(CMD_LOAD_FILE), key(HK_LWIN, false), key(HK_L, false)}},
         {"text without a window still reaches the emulation", KMOD_NONE,
          [](Uint32) { pushText(0, "q"); },
          {chr(0x71, true, "null")}},

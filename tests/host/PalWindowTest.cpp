@@ -6,6 +6,7 @@
 #include "ScreenshotFile.h"
 #include "SdlVideoFixture.h"
 #include "host/PalWindow.h"
+#include "support/RecordingHost.h"
 
 namespace {
 
@@ -188,13 +189,28 @@ TEST_F(PalWindowTest, ScreenshotIsTheFrameDoubledWithSmoothingOff)
     }
 }
 
-TEST_F(PalWindowTest, ScreenshotThatCannotBeWrittenIsDropped)
+TEST_F(PalWindowTest, ScreenshotThatCannotBeWrittenIsReportedInOneLineAndDropped)
 {
     TestWindow window;
     std::vector<uint32_t> frame = patternFrame(8, 8);
-    window.screenshotRequest("/nonexistent-dir/shot.bmp");
-    window.drawImage(frame.data(), 8, 8, 0, 0, 16, 16, false, false);
-    window.present();
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"/nonexistent-dir/shot.bmp", "No such file or directory"},
+        {"/tmp", "Is a directory"},
+        {"/dev/full", "No space left on device"},
+    };
+    for (const auto& c : cases) {
+        recordingHost().clear();
+        window.screenshotRequest(c.name);
+        window.drawImage(frame.data(), 8, 8, 0, 0, 16, 16, false, false);
+        window.present();
+        EXPECT_EQ(recordingHost().logPieces,
+                  std::vector<std::string>{std::string("Screenshot not saved: \"") + c.name + "\" cannot be written (" +
+                                           c.reason + ")\n"});
+    }
+    recordingHost().clear();
     std::string name = temporaryBmpName("after-failure");
     window.screenshotRequest(name);
     window.drawImage(frame.data(), 8, 8, 0, 0, 16, 16, false, false);
@@ -203,6 +219,7 @@ TEST_F(PalWindowTest, ScreenshotThatCannotBeWrittenIsDropped)
     ASSERT_TRUE(loadScreenshot(name, shot));
     std::remove(name.c_str());
     EXPECT_EQ(shot.width, 16);
+    EXPECT_TRUE(recordingHost().logPieces.empty());
 }
 
 TEST_F(PalWindowTest, EmptyOrNullImagesDrawNothing)
