@@ -35,6 +35,12 @@ bool palIsSpecialFile(const std::string& name)
     return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
+bool palFileExists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(name, error);
+}
+
 PalFile::~PalFile()
 {
     close();
@@ -111,6 +117,14 @@ void PalFile::write32(uint32_t value)
 int64_t PalFile::getSize()
 {
     return stream ? SDL_RWsize(stream) : 0;
+}
+
+void PalFile::flush()
+{
+    // SDL 2 has no flush of its own; a seek that goes nowhere makes the C
+    // library's buffered stream hand its pending output to the system.
+    if (stream)
+        SDL_RWseek(stream, 0, RW_SEEK_CUR);
 }
 
 void PalFile::seek(int64_t pos)

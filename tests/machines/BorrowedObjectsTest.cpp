@@ -55,6 +55,11 @@ const Reference properties[] = {
     {"Rk86Core core\n", "core.beepSoundSource = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.rkKeyboard = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"Fdc1793 fdc\n", "fdc.fdImage = 0, @", false},
+    {"Fdc1793 fdc\n", "fdc.dma = @, 1", false},
+    {"RkFddController fdd\n", "fdd.fddRegister = @", false},
+    {"RkFddController fdd\n", "fdd.fdImage = 1, @", false},
+    {"RamDisk disk = 2, 16\n", "disk.page = 0, @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
