@@ -193,11 +193,15 @@ TEST_F(FdImageFixture, BadImagesLeaveTheDriveEmptyWithAReason)
         {"odd.img", "holds 1025 bytes, not a whole number of 1024-byte sectors"},
         {"folder.img", "is a directory"},
         {"locked.img", "cannot be read"},
+        {"huge.img", "is larger than 2 GiB"},
     };
     writeFile(scratch.file("empty.img"), Bytes());
     writeFile(scratch.file("odd.img"), Bytes(1025));
     std::filesystem::create_directory(scratch.file("folder.img"));
     makeUnreadable(scratch.file("locked.img"));
+    // Sparse: two gigabytes that take no room on the disk.
+    writeFile(scratch.file("huge.img"), Bytes());
+    std::filesystem::resize_file(scratch.file("huge.img"), 0x80000000);
 
     for (const Case& c : cases) {
         path = good;
