@@ -10,8 +10,8 @@
 // cleaner picture from a font of 8-pixel cells (36 bytes a character: glyphs
 // of 8, 12 and 16 lines at offsets 0, 8 and 20, a 1 bit lit) whose height
 // follows the number of rows. Either can be cropped or padded to what a
-// television shows ("visibleArea"); both set the pixel aspect ratio from the
-// controller's timing.
+// television shows ("visibleArea"), centred on the picture; both set the pixel
+// aspect ratio from the controller's timing.
 //
 // A glyph line that lies outside the loaded font (a short or missing file)
 // draws as blank, and a renderer without a controller draws nothing.
