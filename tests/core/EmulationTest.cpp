@@ -10,6 +10,7 @@
 #include "host/SoundMixer.h"
 #include "ScratchDir.h"
 #include "support/CommandLine.h"
+#include "support/PropertyValues.h"
 #include "support/RecordingHost.h"
 #include "support/TakeQuitRequests.h"
 
@@ -18,14 +19,6 @@ namespace {
 const char* const noMachinesMessage =
     "Error: platform configuration files not found!\n"
     "Files kadmi.conf etc. should be placed in the excecutable file directory.";
-
-PropertyValueList valueList(std::initializer_list<const char*> texts)
-{
-    PropertyValueList values;
-    for (const char* text : texts)
-        values.addValue(text);
-    return values;
-}
 
 // The emulation is built the way the program entry builds it: from a command
 // line, in a program directory of its own (with no "kadmi.conf" unless the
