@@ -282,12 +282,12 @@ TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 
 namespace {
 
-// The first window (depth first) with this title, or 0.
-Window windowNamed(Display* display, Window window, const std::string& title)
+// The first window (depth first) whose title matches, or 0.
+Window windowWhere(Display* display, Window window, const std::function<bool(const std::string&)>& matches)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
-        bool match = title == name;
+        bool match = matches(name);
         XFree(name);
         if (match)
             return window;
@@ -299,10 +299,16 @@ Window windowNamed(Display* display, Window window, const std::string& title)
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = windowNamed(display, children[i], title);
+        found = windowWhere(display, children[i], matches);
     if (children)
         XFree(children);
     return found;
+}
+
+// The first window with this title, or 0.
+Window windowNamed(Display* display, Window window, const std::string& title)
+{
+    return windowWhere(display, window, [&](const std::string& name) { return name == title; });
 }
 
 // A virtual display for one test; skipped without Xvfb (failed under CI).
@@ -461,7 +467,8 @@ protected:
             [&](const std::string&) {
                 if (done)
                     return true;
-                Window window = windowTitled(DefaultRootWindow(display), titleStart);
+                Window window = windowWhere(display, DefaultRootWindow(display),
+                                            [&](const std::string& name) { return name.rfind(titleStart, 0) == 0; });
                 if (!window)
                     return false;
                 usleep(settleMs * 1000);
@@ -473,28 +480,6 @@ protected:
                 return true;
             },
             environment());
-    }
-
-    Window windowTitled(Window window, const std::string& titleStart)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name) {
-            bool match = std::string(name).rfind(titleStart, 0) == 0;
-            XFree(name);
-            if (match)
-                return window;
-        }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = windowTitled(children[i], titleStart);
-        if (children)
-            XFree(children);
-        return found;
     }
 
     void key(KeySym symbol, bool down)
