@@ -12,7 +12,8 @@ TextCrtRenderer::~TextCrtRenderer()
 
 // A font set a second time replaces the first at once; an unreadable file
 // leaves no font at all rather than the stale one, so what is drawn always
-// matches the configuration that was read last.
+// matches the configuration that was read last. The user needs to know which
+// file to put where; one piece, so that the lite program shows it on one line.
 void TextCrtRenderer::loadFont(const PropertyValue& fileName, uint8_t*& buffer, int& size)
 {
     delete[] buffer;
@@ -20,8 +21,11 @@ void TextCrtRenderer::loadFont(const PropertyValue& fileName, uint8_t*& buffer, 
     size = 0;
     int readSize = 0;
     uint8_t* data = palReadFile(fileName.asString(), readSize);
-    if (!data)
+    if (!data) {
+        logStream << "Font file \"" + fileName.asString() + "\" cannot be read (looked for at " +
+                         palMakeFullPath(fileName.asString()) + ")\n";
         return;
+    }
     buffer = data;
     size = readSize;
 }
@@ -64,12 +68,4 @@ void TextCrtRenderer::renderFrame()
 void TextCrtRenderer::toggleAltRenderer()
 {
     altRenderer = !altRenderer;
-}
-
-void TextCrtRenderer::reportUnreadableFont(const std::string& propertyName, const PropertyValueList& values) const
-{
-    // One piece, so that the lite program shows it on one line.
-    if ((propertyName == "font" && !font) || (propertyName == "altFont" && !altFont))
-        logStream << "Font file \"" + values[0].asString() + "\" cannot be read (looked for at " +
-                         palMakeFullPath(values[0].asString()) + ")\n";
 }

@@ -2,7 +2,8 @@
 // The base of the character-screen renderers: a main font (the machine's
 // character generator) and an alternate font read whole from files, and the
 // choice between the faithful primary rendering and the cleaner alternate one.
-// The layout of the font bytes is the business of the derived renderers.
+// The layout of the font bytes is the business of the derived renderers. A
+// font that cannot be read is reported with the path it was looked for at.
 #include <cstdint>
 
 #include "devices/CrtRenderer.h"
@@ -27,11 +28,6 @@ protected:
     int altFontSize = 0;
     // Counts the fonts read: a buffer read anew may sit where the old one did.
     uint64_t fontLoads = 0;
-
-    // For the machines' renderers, after this class took "font" or "altFont":
-    // a file that could not be read is named with the path it was looked for
-    // at, since the user has to put it there.
-    void reportUnreadableFont(const std::string& propertyName, const PropertyValueList& values) const;
 
 private:
     static void loadFont(const PropertyValue& fileName, uint8_t*& buffer, int& size);

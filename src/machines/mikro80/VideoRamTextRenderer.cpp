@@ -34,10 +34,8 @@ VideoRamTextRenderer::VideoRamTextRenderer(int memorySize, int codeOffset, int m
 
 bool VideoRamTextRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (TextCrtRenderer::setProperty(propertyName, values)) {
-        reportUnreadableFont(propertyName, values);
+    if (TextCrtRenderer::setProperty(propertyName, values))
         return true;
-    }
     if (propertyName == "screenMemory") {
         // A memory smaller than the screen would be read past its end.
         uint8_t* buffer = nullptr;

@@ -11,16 +11,11 @@ constexpr uint32_t red = 0xFF0000;
 constexpr uint32_t green = 0x00FF00;
 constexpr uint32_t blue = 0x0000FF;
 
-constexpr int rkCharWidth = 6;
-constexpr int rkGlyphBytes = 8;
-constexpr int rkGlyphLineMask = 7;
 } // namespace
 
 Rk86Renderer::Rk86Renderer()
 {
-    charWidth = rkCharWidth;
-    fontCharStride = rkGlyphBytes;
-    fontLineMask = rkGlyphLineMask;
+    useRkFamilyFont();
     ltenFromNextChar = false;
     reverseFromNextChar = false;
     highlightFromNextChar = true;
@@ -30,10 +25,8 @@ Rk86Renderer::Rk86Renderer()
 
 bool Rk86Renderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (Crt8275Renderer::setProperty(propertyName, values)) {
-        reportUnreadableFont(propertyName, values);
+    if (Crt8275Renderer::setProperty(propertyName, values))
         return true;
-    }
     if (propertyName == "colorMode") {
         int mode = parseEnum(values[0], colorModeWords);
         if (mode < 0)
