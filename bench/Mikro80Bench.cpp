@@ -1,5 +1,6 @@
-// The whole Mikro-80 running its monitor at the prompt: processor, keyboard
-// scan and tape port through the I/O space, the screen rendered from video
+// The whole Mikro-80 running its monitor at the prompt: processor (its stack
+// accesses through the RAM disk's mapper), keyboard scan and tape port
+// through the I/O space, the screen rendered from video
 // RAM once per emulated 50 Hz frame as the program does once per host frame,
 // sound mixer; run flat out as with maxFps 0. With window/1 the frame is also
 // drawn into the window under SDL's dummy video driver. Both monitors: the
@@ -23,7 +24,8 @@ void BM_Mikro80Monitor(benchmark::State& state)
 {
     ShippedProgram m(state, "mikro80",
                      {{monitors[state.range(0)], "mikro80/monitor.bin"},
-                      {"mikro80/font_candidate.bin", "mikro80/font.bin"}},
+                      {"mikro80/font_candidate.bin", "mikro80/font.bin"},
+                      {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
                      {"-mikro80"});
     if (!m.started())
         return;

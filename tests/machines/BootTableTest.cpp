@@ -50,10 +50,11 @@ const BootRow machines[] = {
     // The Mikro-80 takes either monitor under one name.
     {"Mikro80", "mikro80/mikro80.conf", "mikro80",
      {{"mikro80/monitor_from_disassembly.bin", "mikro80/monitor.bin"},
-      {"mikro80/font_candidate.bin", "mikro80/font.bin"}},
+      {"mikro80/font_candidate.bin", "mikro80/font.bin"}, {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
      [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 2.0, {"*МИКРО/80* MONITOR", ">"}, 384, 320},
     {"Mikro80RkStyleMonitor", "mikro80/mikro80.conf", "mikro80",
-     {{"mikro80/monitor1989.bin", "mikro80/monitor.bin"}, {"mikro80/font_candidate.bin", "mikro80/font.bin"}},
+     {{"mikro80/monitor1989.bin", "mikro80/monitor.bin"}, {"mikro80/font_candidate.bin", "mikro80/font.bin"},
+      {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
      [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 4.0, {"М/80К DFFF", "-->"}, 384, 320},
     {"Ut88", "ut88/ut88.conf", "ut88",
      {{"ut88/ut88.rom", "ut88/ut88.rom"}, {"ut88/ut88_font_from_repo.bin", "ut88/font.bin"}},

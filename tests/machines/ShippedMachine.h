@@ -77,17 +77,6 @@ inline bool haveFirmware(const std::vector<FirmwareFile>& files)
     return haveTestData(relatives);
 }
 
-inline bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The file dialogs the machine has asked the host for since it started.
 inline int fileDialogCalls()
 {

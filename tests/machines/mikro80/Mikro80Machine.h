@@ -1,7 +1,7 @@
 #pragma once
 // The Mikro-80 as the program runs it, from the shipped kadmi.conf and
-// mikro80/mikro80.conf with a real monitor ROM and the font (see
-// ShippedMachine). The machine takes either monitor under one name; the
+// mikro80/mikro80.conf with a real monitor ROM, the font and the ROM disk
+// (see ShippedMachine). The machine takes either monitor under one name; the
 // fixture's monitor chooses which.
 #include <ostream>
 #include <string>
@@ -27,7 +27,9 @@ inline const char* monitorFile(Monitor monitor)
 
 inline std::vector<machinetest::FirmwareFile> firmwareWith(Monitor monitor)
 {
-    return {{monitorFile(monitor), "mikro80/monitor.bin"}, {"mikro80/font_candidate.bin", "mikro80/font.bin"}};
+    return {{monitorFile(monitor), "mikro80/monitor.bin"},
+            {"mikro80/font_candidate.bin", "mikro80/font.bin"},
+            {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}};
 }
 
 class Mikro80Machine : public machinetest::ShippedMachine {

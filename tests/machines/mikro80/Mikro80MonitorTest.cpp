@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include "Mikro80Machine.h"
 #include "core/EmuObject.h"
@@ -44,7 +42,7 @@ protected:
     void TearDown() override { m.tearDown(); }
 
     Monitor monitor() const { return GetParam(); }
-    std::vector<uint8_t> rom() const { return machinetest::readFileBytes(m.dir / "mikro80" / "monitor.bin"); }
+    std::vector<uint8_t> rom() const { return machinetest::readBytes(m.dir / "mikro80" / "monitor.bin"); }
     uint8_t* ram() const { return m.find<Ram>("ram")->getBuffer(); }
     std::string writeGreetingProgram() const;
 
@@ -86,7 +84,7 @@ TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
     EXPECT_FALSE(m.find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
     // Start and end, the data; the RK-style monitor adds its trailer.
-    std::vector<uint8_t> bytes = machinetest::readFileBytes(file);
+    std::vector<uint8_t> bytes = machinetest::readBytes(file);
     const size_t trailer = monitor() == Monitor::original ? 0 : 5;
     ASSERT_EQ(bytes.size(), 4 + block.size() + trailer) << m.screenText();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x10, 0x00, 0x10, 0xFF}));
@@ -108,7 +106,6 @@ TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
         EXPECT_TRUE(std::equal(block.begin(), block.end(), ram() + 0x1000));
     }
 }
-
 
 namespace {
 
@@ -147,9 +144,7 @@ constexpr int loopAddr = 0x0011;
 std::string Mikro80Monitor::writeGreetingProgram() const
 {
     const std::string file = (m.dir / "greeting.rk8").string();
-    const std::vector<uint8_t> bytes = greetingProgram();
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    machinetest::writeBytes(file, greetingProgram());
     return file;
 }
 
@@ -191,3 +186,41 @@ TEST_P(Mikro80Monitor, MissingRomAndFontAreReportedWithWhereTheyWereLookedFor)
 
 INSTANTIATE_TEST_SUITE_P(Monitors, Mikro80Monitor, testing::Values(Monitor::original, Monitor::rkStyle),
                          monitorName);
+
+TEST(Mikro80RomDisk, TheMenuFromTheRomDiskStartsCpmOnTheRamDisk)
+{
+    Mikro80Machine m;
+    bool have = false;
+    ASSERT_NO_FATAL_FAILURE(have = m.prepareWith(Monitor::rkStyle));
+    if (!have)
+        GTEST_SKIP() << "Mikro-80 firmware not found in " << KADMI_TESTDATA_DIR;
+    m.boot(Monitor::rkStyle);
+
+    // The disk's menu sits in its last 512 bytes and runs anywhere.
+    m.type("R7E00,7FFF,0\r");
+    m.runSeconds(0.5);
+    m.type("G0\r");
+    m.runSeconds(1);
+    std::string menu = m.screenText();
+    for (const char* entry : {"*ROM-DISK/32K* V3.0-24", "BASIC$", "TETRIS$", "CPM$"})
+        EXPECT_TRUE(machinetest::contains(menu, entry)) << entry << "\n" << menu;
+
+    // The fourth entry, then "2": a new, empty drive A on the RAM disk.
+    for (int i = 0; i < 3; ++i) {
+        m.emulation->processKey(m.machine->getWindow(), HK_DOWN, true, 0);
+        m.runSeconds(0.1);
+        m.emulation->processKey(m.machine->getWindow(), HK_DOWN, false, 0);
+        m.runSeconds(0.1);
+    }
+    m.type("\r");
+    m.runSeconds(2);
+    m.type("2");
+    m.runSeconds(3);
+    m.type("DIR\r");
+    m.runSeconds(2);
+    std::string text = m.screenText();
+    EXPECT_TRUE(machinetest::contains(text, "CP/M 2.2")) << text;
+    EXPECT_TRUE(machinetest::contains(text, "A: CH       COM")) << text;
+    const uint8_t* bank = m.find<Ram>("bank0")->getBuffer();
+    EXPECT_GT(std::count(bank, bank + 0x10000, 0xE5), 0x400) << "the directory, formatted on the first bank";
+}

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "Ut88Machine.h"
+#include "core/EmuCommand.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/CrtRenderer.h"
 #include "devices/TapeRedirector.h"
@@ -43,7 +44,7 @@ TEST_F(Ut88Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
     boot();
     type("D F800,F80F\r");
     runSeconds(0.5);
-    std::vector<uint8_t> rom = machinetest::readFileBytes(dir / "ut88" / "ut88.rom");
+    std::vector<uint8_t> rom = machinetest::readBytes(dir / "ut88" / "ut88.rom");
     ASSERT_GE(rom.size(), 16u);
     std::string expected = "F800";
     for (int i = 0; i < 16; ++i) {
@@ -73,7 +74,7 @@ TEST_F(Ut88Machine, SaveAndLoadCommandsGoThroughFiles)
 
     // Start and end, the data, the monitor's filler, sync and checksum: the
     // plain sum of the data bytes.
-    std::vector<uint8_t> bytes = machinetest::readFileBytes(file);
+    std::vector<uint8_t> bytes = machinetest::readBytes(file);
     ASSERT_EQ(bytes.size(), 4 + block.size() + 5) << screenText();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x10, 0x00, 0x10, 0xFF}));
     EXPECT_TRUE(std::equal(block.begin(), block.end(), bytes.begin() + 4));
@@ -101,7 +102,7 @@ TEST_F(Ut88Machine, TetrisDroppedOnTheWindowShowsItsFirstScreen)
         GTEST_SKIP() << "tetris.rku not found";
     boot();
     emulation->dropFile(machine->getWindow(), machinetest::testDataFile("ut88/tetris.rku").string());
-    std::vector<uint8_t> file = machinetest::readFileBytes(machinetest::testDataFile("ut88/tetris.rku"));
+    std::vector<uint8_t> file = machinetest::readBytes(machinetest::testDataFile("ut88/tetris.rku"));
     ASSERT_GE(file.size(), 4u + tetrisEnd - tetrisStart + 1);
     const uint8_t* ram = find<Ram>("ram")->getBuffer();
     EXPECT_TRUE(std::equal(ram + tetrisStart, ram + tetrisEnd + 1, file.begin() + 4));
@@ -154,6 +155,33 @@ TEST_F(Ut88Machine, TheRamDiskKeepsWhatTheStackPutThere)
     EXPECT_EQ(bank[0x7FFF], 0x12);
     EXPECT_EQ(ram[0x7FFC], 0x78) << "the second push went to the ordinary memory";
     EXPECT_EQ(ram[0x7FFE], 0x00);
+}
+
+TEST_F(Ut88Machine, TheRamDiskCommandsLoadAndSaveTheThreeBanks)
+{
+    boot();
+    // The image: four pages of 64 KiB; the fourth, a bank the port does not
+    // reach, is not loaded and saves as zeros.
+    std::vector<uint8_t> image(4 * 0x10000);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i / 0x10000 + 1 + i * 3);
+    const std::string loaded = (dir / "disk.bin").string();
+    machinetest::writeBytes(loaded, image);
+    recordingHost().fileDialogAnswers.push_back(loaded);
+    emulation->handleCommand(machine->getWindow(), CMD_LOAD_RAM_DISK);
+    const char* const banks[] = {"bank0", "bank1", "bank2"};
+    for (int b = 0; b < 3; ++b)
+        EXPECT_TRUE(std::equal(image.begin() + b * 0x10000, image.begin() + (b + 1) * 0x10000,
+                               find<Ram>(banks[b])->getBuffer()))
+            << banks[b];
+
+    const std::string saved = (dir / "saved.bin").string();
+    recordingHost().fileDialogAnswers.push_back(saved);
+    machine->handleCommand(CMD_SAVE_RAM_DISK);
+    std::vector<uint8_t> bytes = machinetest::readBytes(saved);
+    ASSERT_EQ(bytes.size(), image.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 3 * 0x10000, image.begin()));
+    EXPECT_EQ(std::count(bytes.begin() + 3 * 0x10000, bytes.end(), 0), 0x10000);
 }
 
 TEST_F(Ut88Machine, MissingRomAndFontAreReportedWithWhereTheyWereLookedFor)
