@@ -9,11 +9,13 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
+// The stack selection of a bus that keeps the stack with everything else.
+const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest), hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -69,10 +71,18 @@ void Cpu8080Compatible::rebuildBusPages()
     // so does any bus without direct pages of its own.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(addrSpace);
+    stackSelection = &stackWithTheRest;
+    AddressableDevice* plain = addrSpace;
+    const int* selection = &stackWithTheRest;
+    if (addrSpace && routesStackAccesses())
+        if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
+            plain = target;
+    // Otherwise every access takes the ordinary path, the stack's included.
+    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
     if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
         readPages = bus->directReadPages();
         writePages = bus->directWritePages();
+        stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -11,14 +11,7 @@
 
 using namespace partnertest;
 
-namespace {
-
-bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-} // namespace
+using machinetest::contains;
 
 TEST_F(PartnerMachine, BootsFromMapZeroGreetsAndPrompts)
 {

@@ -77,8 +77,10 @@ TEST_F(PartnerRamUpdaterTest, DmaNeedsAControllerAndAChannelOfIt)
     for (const auto& values : {valueList({"m.dma"}), valueList({"m.dma", "4"}), valueList({"m.dma", "-1"}),
                                valueList({"m.ram", "1"}), valueList({"m.nothing", "1"})})
         EXPECT_FALSE(updater->setProperty("dma", values));
+}
 
-    // Without a controller it never runs.
+TEST(PartnerRamUpdaterAloneTest, WithoutADmaControllerItNeverRuns)
+{
     MiniMachine bare("PartnerRamUpdater updater\nupdater.frequency = 2000000\n");
     auto* idle = bare.find<PartnerRamUpdater>("updater");
     ASSERT_NE(idle, nullptr);
