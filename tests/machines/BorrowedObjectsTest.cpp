@@ -78,6 +78,19 @@ const Reference properties[] = {
     {"Ut88AddrSpaceMapper mapper\n", "mapper.page = 0, @", false},
     {"Ut88AddrSpaceMapper mapper\n", "mapper.cpu = @", false},
     {"Ut88MemPageSelector selector\n", "selector.mapper = @", false},
+    {"PartnerCore core\n", "core.crtRenderer = @", false},
+    {"PartnerCore core\n", "core.mcpgCrtRenderer = @", false},
+    {"PartnerCore core\n", "core.mcpgSelector = @", false},
+    {"PartnerCore core\n", "core.cpu = @", false},
+    {"PartnerCore core\n", "core.beepSoundSource = @", false},
+    {"PartnerAddrSpaceSelector maps\n", "maps.addrSpace = @", false},
+    {"PartnerModuleSelector modules\nAddrSpaceMapper w1 = 6\nAddrSpaceMapper w2 = 6\n",
+     "modules.mappers = &w1, &w2, @", false},
+    {"Dma8257 dma\nPartnerRamUpdater updater\n", "updater.dma = @, 1", false},
+    {"PartnerPpi8255Circuit circuit\n", "circuit.core = @", false},
+    {"PartnerMcpgRenderer mcpgRenderer\n", "mcpgRenderer.ram = @", false},
+    {"PartnerMcpgRenderer mcpgRenderer\n", "mcpgRenderer.crt = @", false},
+    {"PartnerFddControlRegister fddControl\n", "fddControl.fdc = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.

@@ -7,8 +7,8 @@
 //
 // The monitor starts at 0000 in map 0 (the system ROM's first 2 KiB), jumps
 // into the ROM's top, selects map 2 (RAM up to D7FF), programs the 8255, the
-// 8275 (78 x 30 characters of 10 lines) and the 8257 (channel 2 the screen at
-// 7600, channel 1 the memory refresh), puts a JMP to its retrace handler at
+// 8275 (78 x 30 characters of 10 lines) and, at the end of a frame, the 8257
+// (channel 2 the screen at 7600, channel 1 the memory refresh), puts a JMP to its retrace handler at
 // the RST 6 vector, greets and prompts "=>". It reads a line from the
 // keyboard matrix and runs it: "O" saves 4000-40FF and "I" loads a file
 // through the RK-style tape entries F80C and F806 of its jump table (the
@@ -127,16 +127,21 @@ inline std::vector<uint8_t> testMonitor()
         .mvi(P::A, 0xFF).sta(0xDE00)          // no module
         .mvi(P::A, 0x8A).sta(0xD903)          // 8255: A out, B in, C high in, C low out
         .mvi(P::A, 0x02).sta(0xD902)          // beeper quiet, tape out low
-        // 8275: Reset 4D 1D 99 93
+        // 8275: Reset 4D 1D 99 D3 (field attributes take a blank cell each,
+        // so a row is 78 bytes whatever it holds)
         .op16(lxiH, 0xD801).mvi(P::M, 0x00).op({0x2B})
-        .mvi(P::M, 0x4D).mvi(P::M, 0x1D).mvi(P::M, 0x99).mvi(P::M, 0x93)
-        // 8257: channel 2 the screen with auto-load, channel 1 the refresh
+        .mvi(P::M, 0x4D).mvi(P::M, 0x1D).mvi(P::M, 0x99).mvi(P::M, 0xD3)
+        .mvi(P::A, 0x27).sta(0xD801)          // Start Display
+        // At the end of a frame (IR), so that the next one fetches the
+        // screen from its start: 8257 channel 2 the screen with auto-load,
+        // channel 1 the refresh.
+        .lda(0xD801)
+        .label("frameEnd").lda(0xD801).op({ani, 0x20}).jz("frameEnd")
         .op16(lxiH, 0xDB08).mvi(P::M, 0x80)
         .mvi(P::L, 0x04).mvi(P::M, screen & 0xFF).mvi(P::M, screen >> 8)
         .mvi(P::L, 0x05).mvi(P::M, 0x23).mvi(P::M, 0x49)
         .mvi(P::L, 0x03).mvi(P::M, 0xFF).mvi(P::M, 0x3F)
         .mvi(P::L, 0x08).mvi(P::M, 0xA6)
-        .mvi(P::A, 0x27).sta(0xD801)          // Start Display
         // RST 6: JMP retrace
         .mvi(P::A, 0xC3).sta(0x0030).to(lxiH, "retrace").op16(shld, 0x0031)
         .op16(lxiH, 0).op16(shld, frames)
