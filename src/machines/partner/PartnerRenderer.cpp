@@ -5,10 +5,6 @@ namespace {
 constexpr uint32_t grey = 0xC0C0C0;
 constexpr uint32_t black = 0x000000;
 
-constexpr int partnerCharWidth = 6;
-constexpr int partnerGlyphBytes = 8;
-constexpr int partnerGlyphLineMask = 7;
-
 // A set that begins past the end of a short font is none, and its cells
 // draw blank.
 const uint8_t* setOf(const uint8_t* buffer, int size, int set, int setSize)
@@ -20,9 +16,7 @@ const uint8_t* setOf(const uint8_t* buffer, int size, int set, int setSize)
 
 PartnerRenderer::PartnerRenderer()
 {
-    charWidth = partnerCharWidth;
-    fontCharStride = partnerGlyphBytes;
-    fontLineMask = partnerGlyphLineMask;
+    useRkFamilyFont();
     ltenFromNextChar = true;
     reverseFromNextChar = true;
     highlightFromNextChar = false;
@@ -32,12 +26,12 @@ PartnerRenderer::PartnerRenderer()
 
 const uint8_t* PartnerRenderer::fontFor(bool gpa0, bool gpa1, bool highlight)
 {
-    return setOf(font, fontSize, fontSetOf(gpa0, gpa1, highlight), fontSetSize);
+    return setOf(font, fontSize, fontSetOf(gpa0, gpa1, highlight), mainFontBankSize);
 }
 
 const uint8_t* PartnerRenderer::altFontFor(bool gpa0, bool gpa1, bool highlight)
 {
-    return setOf(altFont, altFontSize, fontSetOf(gpa0, gpa1, highlight), altFontSetSize);
+    return setOf(altFont, altFontSize, fontSetOf(gpa0, gpa1, highlight), altFontBankSize);
 }
 
 uint32_t PartnerRenderer::fgColorFor(bool, bool, bool)

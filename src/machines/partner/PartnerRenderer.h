@@ -10,14 +10,11 @@
 // they show one cell to the left of the one that carries them.
 //
 // The alternate rendering takes its glyphs from an alternate font of 8 sets
-// of 4608 bytes chosen the same way.
+// of 4608 bytes (36 a glyph) chosen the same way.
 #include "devices/Crt8275Renderer.h"
 
 class PartnerRenderer : public Crt8275Renderer {
 public:
-    static constexpr int fontSetSize = 1024;
-    static constexpr int altFontSetSize = 4608;
-
     PartnerRenderer();
 
     // The character set of a cell's attributes.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "host/PalAudio.h"
 #include "host/SoundRing.h"
 #include "machines/FrameText.h"
+#include "machines/Program8080.h"
 #include "machines/ShippedMachine.h"
 #include "machines/rkfamily/RkScreen.h"
 #include "support/QueuedSamples.h"
@@ -36,56 +36,14 @@ constexpr int columns = 78;
 constexpr int greetingAt = screen + 3 * columns + 8;
 constexpr int keysAt = screen + 4 * columns + 8;
 
-// A small assembler: bytes at romStart, labels patched in afterwards.
-class Program {
-public:
-    Program& op(std::initializer_list<int> bytes)
-    {
-        for (int b : bytes)
-            code.push_back(static_cast<uint8_t>(b));
-        return *this;
-    }
-    Program& op16(int opcode, int word) { return op({opcode, word & 0xFF, word >> 8}); }
-    Program& jump(int opcode, const std::string& label)
-    {
-        uses.emplace_back(code.size() + 1, label);
-        return op({opcode, 0, 0});
-    }
-    Program& label(const std::string& name)
-    {
-        labels[name] = romStart + static_cast<int>(code.size());
-        return *this;
-    }
-    Program& text(const std::string& s)
-    {
-        code.insert(code.end(), s.begin(), s.end());
-        code.push_back(0);
-        return *this;
-    }
-    std::vector<uint8_t> bytes()
-    {
-        for (const auto& [at, name] : uses) {
-            code[at] = static_cast<uint8_t>(labels.at(name));
-            code[at + 1] = static_cast<uint8_t>(labels.at(name) >> 8);
-        }
-        code.resize(0x800, 0xFF);
-        return code;
-    }
-
-private:
-    std::vector<uint8_t> code;
-    std::map<std::string, int> labels;
-    std::vector<std::pair<size_t, std::string>> uses;
-};
-
 std::vector<uint8_t> testMonitor()
 {
     constexpr int mvi = 0x3E, sta = 0x32, lda = 0x3A, lxiH = 0x21, lxiD = 0x11, lxiSp = 0x31, mviM = 0x36;
     constexpr int jmp = 0xC3, jz = 0xCA;
-    Program p;
+    Program8080 p(romStart);
     // The RK family's jump table: cold start, then four routines that return
     // at once; the tape hooks sit on the byte input (F806) and output (F80C).
-    p.jump(jmp, "init").jump(jmp, "return").jump(jmp, "return").jump(jmp, "return").jump(jmp, "return")
+    p.to(jmp, "init").to(jmp, "return").to(jmp, "return").to(jmp, "return").to(jmp, "return")
         .label("return").op({0xC9})
         .label("init");
     p.op16(lxiSp, 0x7600)
@@ -99,8 +57,8 @@ std::vector<uint8_t> testMonitor()
         .op({0x2C}).op({mviM, 0x23}).op({mviM, 0x49}).op({0x2E, 0x08}).op({mviM, 0xA4})
         .op({mvi, 0x27}).op16(sta, 0xD001)   // Start Display
         // the greeting
-        .jump(lxiH, "greeting").op16(lxiD, greetingAt)
-        .label("copy").op({0x7E, 0xB7}).jump(jz, "copied").op({0x12, 0x23, 0x13}).jump(jmp, "copy")
+        .to(lxiH, "greeting").op16(lxiD, greetingAt)
+        .label("copy").op({0x7E, 0xB7}).to(jz, "copied").op({0x12, 0x23, 0x13}).to(jmp, "copy")
         .label("copied")
         // counter 2: mode 3, 0x0400 clocks a period
         .op({mvi, 0xB6}).op16(sta, 0xD803).op({0xAF}).op16(sta, 0xD802).op({mvi, 0x04}).op16(sta, 0xD802)
@@ -109,9 +67,10 @@ std::vector<uint8_t> testMonitor()
         .op({mvi, 0xFE}).op16(sta, 0xC001)   // row 0 on port B
         .op16(lda, 0xC000).op16(sta, rowZeroData)
         .op({0x2F, 0xE6, 0x3F, 0xF6, 0x40}).op16(sta, keysAt) // the held keys' bits as a letter
-        .jump(jmp, "loop")
+        .to(jmp, "loop")
         .label("greeting").text("MIKROSHA");
     std::vector<uint8_t> rom = p.bytes();
+    rom.resize(0x800, 0xFF);
     return rom;
 }
 
@@ -132,17 +91,7 @@ std::vector<uint8_t> generatedFont()
 
 GlyphSet firstCharacterSet()
 {
-    GlyphSet glyphs;
-    glyphs.bytes = generatedFont();
-    glyphs.bytes.resize(1024);
-    glyphs.bytesPerGlyph = 8;
-    glyphs.lines = 8;
-    glyphs.width = 6;
-    glyphs.litOnZero = true;
-    glyphs.cellWidth = 6;
-    glyphs.cellHeight = 10;
-    glyphs.textOf = rkCharText;
-    return glyphs;
+    return rkGlyphsOf(generatedFont(), 10);
 }
 
 class MikroshaMachine : public testing::Test, public ShippedMachine {

@@ -12,20 +12,8 @@ using namespace partnertest;
 
 namespace {
 
-constexpr int noModule = 0xFF, floppyModule = 0xFD, mcpgModule = 0xFB;
-
-class PartnerBus : public PartnerMachine {
+class PartnerBus : public BootedPartner {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PartnerMachine::SetUp());
-        ASSERT_NO_FATAL_FAILURE(boot());
-        bus = find<AddressableDevice>("addrSpace");
-        ASSERT_NE(bus, nullptr);
-    }
-    void selectMap(int map) { bus->writeByte(0xDA00, static_cast<uint8_t>(map << 4)); }
-    void selectModule(int value) { bus->writeByte(0xDE00, static_cast<uint8_t>(value)); }
-
     // What a block answers at addr with the module selected.
     uint8_t blockByte(int block, int addr, int module)
     {
@@ -47,8 +35,6 @@ protected:
         default: return 0;
         }
     }
-
-    AddressableDevice* bus = nullptr;
 };
 
 } // namespace

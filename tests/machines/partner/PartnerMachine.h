@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bus/Ram.h"
+#include "core/AddressableDevice.h"
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
@@ -16,20 +17,11 @@
 
 namespace partnertest {
 
-// The first character set of the test font as the renderer draws it.
-inline machinetest::GlyphSet firstFontSet()
+// A character set of the test font as the renderer draws it.
+inline machinetest::GlyphSet fontSet(int set)
 {
-    machinetest::GlyphSet glyphs;
-    glyphs.bytes = testFont();
-    glyphs.bytes.resize(fontSetSize);
-    glyphs.bytesPerGlyph = 8;
-    glyphs.lines = 8;
-    glyphs.width = 6;
-    glyphs.litOnZero = true;
-    glyphs.cellWidth = 6;
-    glyphs.cellHeight = 10;
-    glyphs.textOf = machinetest::rkCharText;
-    return glyphs;
+    const std::vector<uint8_t> font = testFont();
+    return machinetest::rkGlyphsOf(std::vector<uint8_t>(font.begin() + set * fontSetSize, font.end()), 10);
 }
 
 class PartnerMachine : public testing::Test, public machinetest::ShippedMachine {
@@ -61,7 +53,7 @@ protected:
 
     std::vector<std::string> pictureLines() const
     {
-        return machinetest::readFrameText(machine->getRenderer()->getFrame(), firstFontSet());
+        return machinetest::readFrameText(machine->getRenderer()->getFrame(), fontSet(0));
     }
     std::string pictureText() const
     {
@@ -71,6 +63,25 @@ protected:
         return text;
     }
     bool pictureShows(const std::string& part) const { return pictureText().find(part) != std::string::npos; }
+};
+
+// The Partner booted to its prompt, with the bus the processor sees.
+class BootedPartner : public PartnerMachine {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PartnerMachine::SetUp());
+        ASSERT_NO_FATAL_FAILURE(boot());
+        bus = find<AddressableDevice>("addrSpace");
+        ASSERT_NE(bus, nullptr);
+    }
+    // The map register (bits 7-4) and the module select register.
+    void selectMap(int map) { bus->writeByte(0xDA00, static_cast<uint8_t>(map << 4)); }
+    void selectModule(int value) { bus->writeByte(0xDE00, static_cast<uint8_t>(value)); }
+
+    static constexpr int noModule = 0xFF, floppyModule = 0xFD, mcpgModule = 0xFB;
+
+    AddressableDevice* bus = nullptr;
 };
 
 } // namespace partnertest

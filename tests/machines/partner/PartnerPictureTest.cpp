@@ -19,30 +19,14 @@ namespace {
 
 constexpr uint32_t white = 0xFFFFFF, blue = 0x0000FF, red = 0xFF0000, cyan = 0x00FFFF, grey = 0xC0C0C0;
 
-class PartnerPicture : public PartnerMachine {
+class PartnerPicture : public BootedPartner {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(PartnerMachine::SetUp());
-        ASSERT_NO_FATAL_FAILURE(boot());
-        bus = find<AddressableDevice>("addrSpace");
-        ASSERT_NE(bus, nullptr);
-    }
     // Bytes into the screen memory at a row and column; a field attribute
     // takes a blank cell of its own.
     void putOnScreen(int row, int column, const std::vector<uint8_t>& bytes)
     {
         for (size_t i = 0; i < bytes.size(); ++i)
             setRamByte(screen + row * columns + column + static_cast<int>(i), bytes[i]);
-    }
-    // The character set that a picture's text is read with.
-    static machinetest::GlyphSet fontSet(int set)
-    {
-        machinetest::GlyphSet glyphs = firstFontSet();
-        glyphs.bytes = testFont();
-        glyphs.bytes.erase(glyphs.bytes.begin(), glyphs.bytes.begin() + set * fontSetSize);
-        glyphs.bytes.resize(fontSetSize);
-        return glyphs;
     }
     std::string textIn(int set) const
     {
@@ -75,8 +59,6 @@ protected:
         EXPECT_TRUE(loadScreenshot(name, c.shot));
         return c;
     }
-
-    AddressableDevice* bus = nullptr;
 };
 
 } // namespace
@@ -97,15 +79,15 @@ TEST_F(PartnerPicture, TheColourOverlayLiesOverTheTextWithItsColoursAndAlpha)
     // each field attribute in a blank cell of its own (20, 23, 25).
     putOnScreen(12, 20, {0x81, 'A', 'A', 0x8C, 'A', 0x80});
     // The module's glyph for 'A', every line: pixel indices 0, 7, 6, 1.
-    bus->writeByte(0xDE00, 0xFB);
-    bus->writeByte(0xDA00, 0x50); // map 5: window 2 at 8000-BFFF
+    selectModule(mcpgModule);
+    selectMap(5); // window 2 at 8000-BFFF
     for (int line = 0; line < 8; ++line) {
         bus->writeByte(0x8000 + 'A' * 8 + line, 0 << 3 | 7);
         bus->writeByte(0x8800 + 'A' * 8 + line, 6 << 3 | 1);
     }
-    bus->writeByte(0xDA00, 0x20);
+    selectMap(2);
     bus->writeByte(0xDC00, 0x00); // the overlay on
-    bus->writeByte(0xDE00, 0xFF);
+    selectModule(noModule);
     runSeconds(0.1);
 
     Composed on = composed();
@@ -128,9 +110,9 @@ TEST_F(PartnerPicture, TheColourOverlayLiesOverTheTextWithItsColoursAndAlpha)
     EXPECT_EQ(on.overlayPixel(23 * 4 + 1, y), 0u) << "the attribute's own cell too";
 
     // Switched off, the text alone.
-    bus->writeByte(0xDE00, 0xFB);
+    selectModule(mcpgModule);
     bus->writeByte(0xDC00, 0x80);
-    bus->writeByte(0xDE00, 0xFF);
+    selectModule(noModule);
     runSeconds(0.1);
     Composed off = composed();
     for (int px = 20 * 6; px < 23 * 6; ++px)
@@ -139,7 +121,7 @@ TEST_F(PartnerPicture, TheColourOverlayLiesOverTheTextWithItsColoursAndAlpha)
 
 TEST_F(PartnerPicture, TheOverlaysAlternateRenderingLeavesTheTextAlone)
 {
-    bus->writeByte(0xDE00, 0xFB);
+    selectModule(mcpgModule);
     bus->writeByte(0xDC00, 0x00);
     runSeconds(0.1);
     auto* mcpg = find<CrtRenderer>("mcpgRenderer");

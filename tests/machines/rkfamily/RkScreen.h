@@ -3,6 +3,7 @@
 // is KOI-7, with the Cyrillic capitals on codes 0x60-0x7F, read either off the
 // controller's decoded frame or off the rendered picture with the font.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/Crt8275.h"
@@ -49,10 +50,12 @@ inline std::string rkScreenText(const Crt8275Frame& frame)
 }
 
 // The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
-// a 0 bit lit, on cells of 6 pixels by the machine's lines a row.
-inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+// a 0 bit lit, on cells of 6 pixels by the machine's lines a row; from a
+// font file of the shared test data, or from bytes a test made.
+inline GlyphSet rkGlyphsOf(std::vector<uint8_t> bytes, int linesPerRow)
 {
-    GlyphSet glyphs = glyphsFromFile(testDataFont);
+    GlyphSet glyphs;
+    glyphs.bytes = std::move(bytes);
     if (glyphs.bytes.size() > 128 * 8)
         glyphs.bytes.resize(128 * 8);
     glyphs.bytesPerGlyph = 8;
@@ -63,6 +66,11 @@ inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
     glyphs.cellHeight = linesPerRow;
     glyphs.textOf = rkCharText;
     return glyphs;
+}
+
+inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+{
+    return rkGlyphsOf(glyphsFromFile(testDataFont).bytes, linesPerRow);
 }
 
 } // namespace machinetest
