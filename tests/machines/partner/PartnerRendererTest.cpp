@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "bus/Ram.h"
 #include "machines/MiniMachine.h"
@@ -42,11 +43,10 @@ constexpr uint32_t opaqueBlack = 0xFF000000;
 TEST(PartnerRendererTest, HighlightGpa1AndGpa0ChooseOneOfEightCharacterSets)
 {
     ScratchDir dir;
-    MiniMachine m("PartnerRenderer renderer\n"
-                  "renderer.font = " + dir.writeBytes("font.bin", std::vector<uint8_t>(8192)) + "\n" +
-                  "renderer.altFont = " + dir.writeBytes("alt.bin", std::vector<uint8_t>(8 * 4608)) + "\n");
-    auto* renderer = static_cast<OpenPartnerRenderer*>(m.find<PartnerRenderer>("renderer"));
-    ASSERT_NE(renderer, nullptr);
+    TestEmulation emulation;
+    auto renderer = std::make_unique<OpenPartnerRenderer>();
+    renderer->setProperty("font", valueList({dir.writeBytes("font.bin", std::vector<uint8_t>(8192)).c_str()}));
+    renderer->setProperty("altFont", valueList({dir.writeBytes("alt.bin", std::vector<uint8_t>(8 * 4608)).c_str()}));
     for (int set = 0; set < 8; ++set) {
         const bool gpa0 = set & 1, gpa1 = set & 2, highlight = set & 4;
         EXPECT_EQ(PartnerRenderer::fontSetOf(gpa0, gpa1, highlight), set);
@@ -60,10 +60,9 @@ TEST(PartnerRendererTest, HighlightGpa1AndGpa0ChooseOneOfEightCharacterSets)
 TEST(PartnerRendererTest, SetsBeyondAShortFontAreNone)
 {
     ScratchDir dir;
-    MiniMachine m("PartnerRenderer renderer\n"
-                  "renderer.font = " + dir.writeBytes("font.bin", std::vector<uint8_t>(2048)) + "\n");
-    auto* renderer = static_cast<OpenPartnerRenderer*>(m.find<PartnerRenderer>("renderer"));
-    ASSERT_NE(renderer, nullptr);
+    TestEmulation emulation;
+    auto renderer = std::make_unique<OpenPartnerRenderer>();
+    renderer->setProperty("font", valueList({dir.writeBytes("font.bin", std::vector<uint8_t>(2048)).c_str()}));
     EXPECT_NE(renderer->fontFor(true, false, false), nullptr);
     EXPECT_EQ(renderer->fontFor(false, true, false), nullptr);
     EXPECT_EQ(renderer->fontFor(true, true, true), nullptr);
@@ -72,11 +71,11 @@ TEST(PartnerRendererTest, SetsBeyondAShortFontAreNone)
 
 class PartnerMcpgRendererTest : public testing::Test {
 protected:
-    MiniMachine m{"Ram mcpgRam = 0x1000\nRam small = 0xFFF\nPartnerMcpgRenderer renderer\nrenderer.ram = &mcpgRam\n"};
-    OpenMcpgRenderer* renderer = static_cast<OpenMcpgRenderer*>(m.find<PartnerMcpgRenderer>("renderer"));
+    MiniMachine m{"Ram mcpgRam = 0x1000\nRam small = 0xFFF\nEmuObjectGroup notARam\n"};
+    std::unique_ptr<OpenMcpgRenderer> renderer = std::make_unique<OpenMcpgRenderer>();
     uint8_t* ram = m.find<Ram>("mcpgRam")->getBuffer();
 
-    void SetUp() override { ASSERT_NE(renderer, nullptr); }
+    void SetUp() override { ASSERT_TRUE(renderer->setProperty("ram", valueList({"m.mcpgRam"}))); }
 
     struct Attrs {
         bool reverse = false, gpa0 = false, gpa1 = false, highlight = false;
@@ -142,7 +141,7 @@ TEST_F(PartnerMcpgRendererTest, BlankedLinesTakeTheAttributeColourAndGpa0WithGpa
 TEST_F(PartnerMcpgRendererTest, TheRamMustHoldBothPlanes)
 {
     EXPECT_FALSE(renderer->setProperty("ram", valueList({"m.small"})));
-    EXPECT_FALSE(renderer->setProperty("ram", valueList({"m.renderer"})));
+    EXPECT_FALSE(renderer->setProperty("ram", valueList({"m.notARam"})));
     EXPECT_FALSE(renderer->setProperty("ram", valueList({"m.nothing"})));
     setLine(0, 6, 6, 6, 6);
     EXPECT_EQ(line(0, 0, {}), Pixels(4, red)); // still the first RAM's
