@@ -42,6 +42,11 @@ const BootRow machines[] = {
     {"Rk86", "rk86/rk86.conf", "rk86",
      {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
      [] { return rkGlyphs("rk86/rk_font.bin", 10); }, 2.0, {"РАДИО-86РК", "-->"}, 420, 288},
+    // The greeting is in reverse video.
+    {"Apogey", "apogey/apogey.conf", "apogey",
+     {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
+      {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
+     [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
 };
 
 std::string trimmed(const std::string& line)
