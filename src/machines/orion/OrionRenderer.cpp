@@ -175,6 +175,11 @@ void OrionRenderer::renderFrame()
         height = pictureHeight;
         aspectRatio = pictureAspect;
     }
+    if (!screenMemory) {
+        // Nothing to show yet.
+        std::fill(pixels, pixels + width * height, orionPalette16[black]);
+        return;
+    }
     uint32_t clear, set;
     twoColors(clear, set);
     for (int y = 0; y < pictureHeight; ++y) {
@@ -182,8 +187,8 @@ void OrionRenderer::renderFrame()
         const int lineOffset = screenBase + y;
         for (int c = 0; c < columns; ++c, out += 8) {
             const int offset = lineOffset + c * 256;
-            // Without its memory a plane reads as zeros.
-            const uint8_t screen = screenMemory ? screenMemory[offset] : 0;
+            const uint8_t screen = screenMemory[offset];
+            // Without its plane the colour bytes read as zeros.
             const uint8_t color = colorMemory ? colorMemory[offset] : 0;
             switch (mode) {
             case MODE_4_COLOR:

@@ -1,19 +1,15 @@
 #pragma once
 // The Orion-128 as the program runs it, from the shipped kadmi.conf and
 // orion/orion.conf with the real monitor ROM and ROM disk (see
-// ShippedMachine), and its screen read as text with the font the monitor
-// unpacks into page 0 at F000.
+// ShippedMachine), and its screen read as text with the monitor's font.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "bus/Ram.h"
+#include "OrionScreen.h"
 #include "devices/CrtRenderer.h"
 #include "machines/ShippedMachine.h"
-#include "machines/rkfamily/RkScreen.h"
 
 namespace oriontest {
 
@@ -22,43 +18,9 @@ inline std::filesystem::path testData(const std::string& name)
     return machinetest::testDataFile("orion/" + name);
 }
 
-inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void writeBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
-
-// The monitor's font as it unpacks it: 8 bytes a glyph from code 0x20 at
-// F000 of page 0, 6 pixels wide (bit 5 leftmost), on cells of 6 x 10.
-constexpr int fontAddress = 0xF000;
-constexpr int firstGlyph = 0x20;
-constexpr int glyphCount = 0x60;
-
-inline machinetest::GlyphSet monitorGlyphs(const Ram& page0)
-{
-    machinetest::GlyphSet glyphs;
-    glyphs.bytes.assign(firstGlyph * 8, 0);
-    const uint8_t* font = page0.getBuffer() + fontAddress;
-    glyphs.bytes.insert(glyphs.bytes.end(), font, font + glyphCount * 8);
-    glyphs.bytesPerGlyph = 8;
-    glyphs.lines = 8;
-    glyphs.width = 6;
-    glyphs.cellWidth = 6;
-    glyphs.cellHeight = 10;
-    glyphs.textOf = machinetest::rkCharText;
-    return glyphs;
-}
+using machinetest::contains;
+using machinetest::readBytes;
+using machinetest::writeBytes;
 
 class OrionMachine : public testing::Test, public machinetest::ShippedMachine {
 protected:
@@ -80,9 +42,11 @@ protected:
         return machine->getRenderer()->getFrame();
     }
 
+    // The text on the picture, its background that of the top left pixel.
     std::vector<std::string> screenLines()
     {
-        return machinetest::readFrameText(frame(), monitorGlyphs(*find<Ram>("ram0")));
+        CrtFrame picture = frame();
+        return machinetest::readFrameText(picture, machinetest::orionGlyphs("orion/m2_2rk.bin", picture.pixels[0]));
     }
     std::string screenText()
     {
