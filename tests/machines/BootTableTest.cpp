@@ -11,6 +11,7 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/orion/OrionScreen.h"
 #include "machines/rkfamily/RkScreen.h"
 
 using namespace machinetest;
@@ -47,6 +48,10 @@ const BootRow machines[] = {
      {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
       {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
      [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
+    // The monitor unpacks its font from the ROM; the ROM disk waits for R.
+    {"Orion", "orion/orion.conf", "orion",
+     {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
+     [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
 };
 
 std::string trimmed(const std::string& line)
@@ -96,6 +101,8 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
     EXPECT_EQ(entry->configFile, row.configFile);
 
     shipped.runSeconds(row.seconds);
+    // A host frame: the bitmap machines draw their picture here.
+    shipped.machine->draw();
     ASSERT_NE(shipped.machine->getRenderer(), nullptr);
     CrtFrame frame = shipped.machine->getRenderer()->getFrame();
     ASSERT_NE(frame.pixels, nullptr);

@@ -71,6 +71,18 @@ const Reference properties[] = {
     {"RkFddController fdd\n", "fdd.fddRegister = @", false},
     {"RkFddController fdd\n", "fdd.fdImage = 1, @", false},
     {"RamDisk disk = 2, 16\n", "disk.page = 0, @", false},
+    {"OrionCore core\n", "core.window = @", false},
+    {"OrionCore core\n", "core.crtRenderer = @", false},
+    {"OrionCore core\n", "core.beepSoundSource = @", false},
+    {"OrionRenderer renderer\n", "renderer.screenMemory = @", false},
+    {"OrionRenderer renderer\n", "renderer.colorMemory = @", false},
+    {"OrionScreenSelector selector\n", "selector.crtRenderer = @", false},
+    {"OrionColorModeSelector selector\n", "selector.crtRenderer = @", false},
+    {"OrionMemPageSelector selector\n", "selector.mapper = @", false},
+    {"OrionFddControlRegister control\n", "control.fdc = @", false},
+    {"OrionFddQueryRegister query\n", "query.fdc = @", false},
+    {"OrionFileLoader loader\n", "loader.addrSpace = @", false},
+    {"OrionFileLoader loader\n", "loader.ramDiskAddrSpace = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
