@@ -1,6 +1,8 @@
 #include "machines/orion/OrionRenderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "bus/Ram.h"
 #include "core/PropertyParsers.h"
@@ -38,6 +40,9 @@ const char* const crtModeTexts[] = {
     "4-color 384\u00D7256@50.08Hz",
     "16-color 384\u00D7256@50.08Hz",
 };
+
+// The colour plane of a renderer that has none.
+const uint8_t zeroColumn[256] = {};
 
 constexpr double pictureAspect = 81.0 / 110.0;
 constexpr double visibleAspect = 288.0 * 4 / 3 / 521;
@@ -159,9 +164,30 @@ void OrionRenderer::drawSixteenColorColumn(uint32_t* out, uint8_t screen, uint8_
     drawTwoColorColumn(out, screen, clear, set);
 }
 
+void OrionRenderer::drawColumn(uint32_t* out, uint8_t screen, uint8_t color, uint32_t clear, uint32_t set) const
+{
+    switch (mode) {
+    case MODE_4_COLOR:
+        drawFourColorColumn(out, screen, color);
+        break;
+    case MODE_16_COLOR:
+        drawSixteenColorColumn(out, screen, color);
+        break;
+    default:
+        drawTwoColorColumn(out, screen, clear, set);
+        break;
+    }
+}
+
+OrionRenderer::DrawnState OrionRenderer::currentState() const
+{
+    return {screenMemory, colorMemory, screenBase, mode, paletteSelect, colorMode, visibleArea};
+}
+
 void OrionRenderer::renderFrame()
 {
     swapBuffers();
+    std::swap(drawn, prevDrawn);
     int left = 0, top = 0;
     if (visibleArea) {
         width = visibleWidth;
@@ -169,38 +195,38 @@ void OrionRenderer::renderFrame()
         left = visibleLeft;
         top = visibleTop;
         aspectRatio = visibleAspect;
-        std::fill(pixels, pixels + width * height, orionPalette16[black]);
     } else {
         width = pictureWidth;
         height = pictureHeight;
         aspectRatio = pictureAspect;
     }
-    if (!screenMemory) {
-        // Nothing to show yet.
+    // The buffer holds the frame before last; when it was drawn the same way,
+    // only the bytes that changed since are drawn again.
+    const DrawnState state = currentState();
+    const bool whole = !drawn->valid || !(drawn->state == state);
+    drawn->state = state;
+    drawn->valid = true;
+    if (whole || !screenMemory)
         std::fill(pixels, pixels + width * height, orionPalette16[black]);
-        return;
-    }
+    if (!screenMemory)
+        return; // nothing to show yet
     uint32_t clear, set;
     twoColors(clear, set);
-    for (int y = 0; y < pictureHeight; ++y) {
-        uint32_t* out = pixels + (top + y) * width + left;
-        const int lineOffset = screenBase + y;
-        for (int c = 0; c < columns; ++c, out += 8) {
-            const int offset = lineOffset + c * 256;
-            const uint8_t screen = screenMemory[offset];
-            // Without its plane the colour bytes read as zeros.
-            const uint8_t color = colorMemory ? colorMemory[offset] : 0;
-            switch (mode) {
-            case MODE_4_COLOR:
-                drawFourColorColumn(out, screen, color);
-                break;
-            case MODE_16_COLOR:
-                drawSixteenColorColumn(out, screen, color);
-                break;
-            default:
-                drawTwoColorColumn(out, screen, clear, set);
-                break;
-            }
+    for (int c = 0; c < columns; ++c) {
+        const int column = c * 256;
+        const uint8_t* screen = screenMemory + screenBase + column;
+        // Without its plane the colour bytes read as zeros.
+        const uint8_t* color = colorMemory ? colorMemory + screenBase + column : zeroColumn;
+        uint8_t* shadowScreen = drawn->screen + column;
+        uint8_t* shadowColor = drawn->color + column;
+        if (!whole && std::memcmp(shadowScreen, screen, 256) == 0 && std::memcmp(shadowColor, color, 256) == 0)
+            continue;
+        uint32_t* out = pixels + top * width + left + c * 8;
+        for (int y = 0; y < pictureHeight; ++y, out += width) {
+            if (whole || shadowScreen[y] != screen[y] || shadowColor[y] != color[y])
+                drawColumn(out, screen[y], color[y], clear, set);
         }
+        std::memcpy(shadowScreen, screen, 256);
+        std::memcpy(shadowColor, color, 256);
     }
 }

@@ -23,6 +23,7 @@
 //   "visibleArea"                  "yes" or "no"
 // Read back: "colorMode", "visibleArea" and "crtMode" (the mode as text).
 #include <cstdint>
+#include <memory>
 
 #include "devices/CrtRenderer.h"
 
@@ -66,12 +67,33 @@ public:
     int getPaletteSelect() const { return paletteSelect; }
 
 private:
+    // How a frame buffer was last drawn: the registers and memories it was
+    // drawn from and a copy of the bytes it shows.
+    struct DrawnState {
+        const uint8_t* screenMemory;
+        const uint8_t* colorMemory;
+        uint16_t screenBase;
+        int mode;
+        int paletteSelect;
+        bool colorMode;
+        bool visibleArea;
+        bool operator==(const DrawnState&) const = default;
+    };
+    struct Drawn {
+        bool valid = false;
+        DrawnState state{};
+        uint8_t screen[planeBytes];
+        uint8_t color[planeBytes];
+    };
+
     static bool bigEnough(const Ram* ram);
+    DrawnState currentState() const;
     // The two colours of clear and set screen bits in the modes that have two.
     void twoColors(uint32_t& clear, uint32_t& set) const;
     void drawTwoColorColumn(uint32_t* out, uint8_t screen, uint32_t clear, uint32_t set) const;
     void drawFourColorColumn(uint32_t* out, uint8_t screen, uint8_t color) const;
     void drawSixteenColorColumn(uint32_t* out, uint8_t screen, uint8_t color) const;
+    void drawColumn(uint32_t* out, uint8_t screen, uint8_t color, uint32_t clear, uint32_t set) const;
 
     const uint8_t* screenMemory = nullptr; // the Ram's buffer, not owned
     const uint8_t* colorMemory = nullptr;  // the Ram's buffer, not owned
@@ -80,4 +102,8 @@ private:
     int paletteSelect = 0;
     bool colorMode = true;
     bool visibleArea = false;
+    // One record for each of the two frame buffers, swapped with them.
+    std::unique_ptr<Drawn> drawnBuffers[2] = {std::make_unique<Drawn>(), std::make_unique<Drawn>()};
+    Drawn* drawn = drawnBuffers[0].get();
+    Drawn* prevDrawn = drawnBuffers[1].get();
 };

@@ -119,6 +119,33 @@ TEST_F(OrionRendererTest, ColumnsOf256BytesMakeTheLinesWithBitSevenLeftmost)
     EXPECT_EQ(pixels(40, 6, 8), std::vector<uint32_t>(8, K));
 }
 
+TEST_F(OrionRendererTest, EachFrameShowsTheScreenAsItIsNowInBothBuffers)
+{
+    // The renderer draws again only what changed since a buffer's last frame:
+    // a byte written between frames, and then a new palette, must reach both
+    // pictures the window is handed.
+    fillPlanes(0x00, 0x00);
+    renderer.renderFrame();
+    renderer.renderFrame();
+    const uint32_t G = 0x00C000;
+    for (int frame = 0; frame < 2; ++frame) {
+        screen.getBuffer()[defaultBase + 47 * 256 + 255] = static_cast<uint8_t>(frame ? 0x01 : 0x80);
+        color.getBuffer()[defaultBase] = static_cast<uint8_t>(frame + 1); // changes nothing in mode 0
+        renderer.renderFrame();
+        std::vector<uint32_t> expected(8, K);
+        expected[frame ? 7 : 0] = G;
+        EXPECT_EQ(pixels(376, 255, 8), expected) << frame;
+        EXPECT_EQ(pixels(0, 0, 8), std::vector<uint32_t>(8, K)) << frame;
+    }
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer.setModeRegister(1);
+        renderer.renderFrame();
+        const uint32_t Y = 0xC0C000, C = 0x00C0C0;
+        EXPECT_EQ(pixels(376, 255, 8), (std::vector<uint32_t>{C, C, C, C, C, C, C, Y})) << frame;
+        EXPECT_EQ(pixels(0, 0, 1), std::vector<uint32_t>{C}) << frame;
+    }
+}
+
 TEST_F(OrionRendererTest, ScreenRegisterShowsOneOfFourBasesInverted)
 {
     OrionScreenSelector selector;
