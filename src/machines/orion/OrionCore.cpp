@@ -2,7 +2,6 @@
 
 #include "core/PropertyParsers.h"
 #include "devices/CrtRenderer.h"
-#include "host/EmuWindow.h"
 #include "host/GeneralSoundSource.h"
 
 bool OrionCore::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -24,11 +23,5 @@ void OrionCore::inte(bool on)
 
 void OrionCore::draw()
 {
-    if (!crtRenderer)
-        return;
-    crtRenderer->renderFrame();
-    if (!window)
-        return;
-    window->drawFrame(crtRenderer->getFrame());
-    window->endDraw();
+    renderAndShow(crtRenderer);
 }
