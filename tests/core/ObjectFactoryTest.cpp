@@ -42,6 +42,7 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"ConfigRadioSelector", {"emulation", "vsync", "Vsync"}},
     {"ConfigTab", {"Page"}},
     {"Covox", {"8"}},
+    {"SpecVideoRam", {"0x3000"}},
 };
 
 // Every name creates the class of the same name but these.

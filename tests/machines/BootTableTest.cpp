@@ -12,6 +12,7 @@
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
 #include "machines/rkfamily/RkScreen.h"
+#include "machines/spec/SpecScreen.h"
 
 using namespace machinetest;
 
@@ -42,6 +43,10 @@ const BootRow machines[] = {
     {"Rk86", "rk86/rk86.conf", "rk86",
      {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
      [] { return rkGlyphs("rk86/rk_font.bin", 10); }, 2.0, {"РАДИО-86РК", "-->"}, 420, 288},
+    // The boot loader waits for a program on tape; a key of the top row and
+    // Return lead on to the Monitor (tests/machines/spec).
+    {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
+     [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
 };
 
 std::string trimmed(const std::string& line)
@@ -91,6 +96,8 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
     EXPECT_EQ(entry->configFile, row.configFile);
 
     shipped.runSeconds(row.seconds);
+    // A host frame: the bitmap machines draw their picture here.
+    shipped.machine->draw();
     ASSERT_NE(shipped.machine->getRenderer(), nullptr);
     CrtFrame frame = shipped.machine->getRenderer()->getFrame();
     ASSERT_NE(frame.pixels, nullptr);

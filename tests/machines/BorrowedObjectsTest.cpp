@@ -55,6 +55,12 @@ const Reference properties[] = {
     {"Rk86Core core\n", "core.beepSoundSource = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.rkKeyboard = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"SpecCore core\n", "core.crtRenderer = @", false},
+    {"SpecRenderer renderer\n", "renderer.screenMemory = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.specKeyboard = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.videoRam = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.beepSoundSource = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
