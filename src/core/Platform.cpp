@@ -10,9 +10,11 @@
 #include "cpu/Cpu.h"
 #include "debugger/DebugWindow.h"
 #include "devices/CrtRenderer.h"
+#include "devices/FdImage.h"
 #include "devices/FileLoader.h"
 #include "devices/KbdLayout.h"
 #include "devices/Keyboard.h"
+#include "devices/RamDisk.h"
 #include "host/EmuWindow.h"
 
 namespace {
@@ -86,14 +88,18 @@ void Platform::findSpecialChildren()
             loader = dynamic_cast<FileLoader*>(child);
         if (!kbdLayout)
             kbdLayout = dynamic_cast<KbdLayout*>(child);
+        if (!ramDisk)
+            ramDisk = dynamic_cast<RamDisk*>(child);
         if (!configTabId)
             if (auto* tab = dynamic_cast<EmuConfigTab*>(child))
                 configTabId = tab->getTabId();
-        // The other special children are looked up here as their classes land,
-        // one line each, the first child of the class winning:
-        //   loader (FileLoader), ramDisk (RamDisk);
-        // and the floppies, where the last image of each label wins:
-        //   diskA, diskB (FdImage with "label" "A" and "B").
+        // Of several images with one label, the last is the disk.
+        if (auto* image = dynamic_cast<FdImage*>(child)) {
+            if (image->getLabel() == "A")
+                diskA = image;
+            else if (image->getLabel() == "B")
+                diskB = image;
+        }
     }
 }
 
@@ -233,10 +239,23 @@ void Platform::handleCommand(EmuCommand cmd)
         // The settings window shows these as properties.
         theEmulation->getConfig()->refreshConfigWindow();
         break;
+    case CMD_DISK_A:
+        if (diskA)
+            diskA->chooseFile();
+        break;
+    case CMD_DISK_B:
+        if (diskB)
+            diskB->chooseFile();
+        break;
+    case CMD_LOAD_RAM_DISK:
+        if (ramDisk)
+            ramDisk->loadFromFile();
+        break;
+    case CMD_SAVE_RAM_DISK:
+        if (ramDisk)
+            ramDisk->saveToFile();
+        break;
     default:
-        // CMD_DISK_A, CMD_DISK_B: diskA/diskB->chooseFile().
-        // CMD_LOAD_RAM_DISK, CMD_SAVE_RAM_DISK: ramDisk.
-        // Each lands with its class; until then the machine has no such child.
         break;
     }
 }

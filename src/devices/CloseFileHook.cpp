@@ -8,8 +8,8 @@ bool CloseFileHook::setProperty(const std::string& propertyName, const PropertyV
     if (CpuHook::setProperty(propertyName, values))
         return true;
     if (propertyName == "addTapeRedirector") {
-        auto* redirector = findObjectAs<TapeRedirector>(values[0]);
-        if (!redirector)
+        TapeRedirector* redirector = nullptr;
+        if (!borrowObject(values[0], redirector))
             return false;
         redirectors.push_back(redirector);
         return true;

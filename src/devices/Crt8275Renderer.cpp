@@ -17,15 +17,14 @@ constexpr double aspect50Hz = 81.0 / 11.0;
 constexpr double aspect60Hz = 67.5 / 11.0;
 constexpr double timing60HzFrom = 55.0;
 
-// The visible part of a 50 Hz and a 60 Hz picture.
+// How much of a 50 Hz and a 60 Hz picture a television shows: 704 samples of
+// 13.5 MHz across a line, and so many lines.
 struct VisibleTiming {
     double lineMicroseconds; // the whole scan line
-    int firstVisibleX;       // in 13.5 MHz samples after the sync
-    int firstVisibleLine;
     int visibleLines;
 };
-constexpr VisibleTiming timing50Hz = {64.0, 140, 23, 288};
-constexpr VisibleTiming timing60Hz = {63.556, 130, 19, 240};
+constexpr VisibleTiming timing50Hz = {64.0, 288};
+constexpr VisibleTiming timing60Hz = {63.556, 240};
 constexpr double samplesPerMicrosecond = 13.5;
 constexpr int visibleSamples = 704;
 constexpr int minCroppedSize = 100;
@@ -701,16 +700,18 @@ bool Crt8275Renderer::cropOf(int pixelsPerChar, int lineHeight, int pictureWidth
         return false;
     const VisibleTiming& tv = frameRate < timing60HzFrom ? timing50Hz : timing60Hz;
     const int lineChars = crt->getCharsPerRow() + crt->getHRetraceChars();
-    const int hRetrace = crt->getHRetraceChars();
-    const int vRetrace = crt->getVRetraceRows();
     const int lines = crt->getLinesPerRow();
 
     double charsPerMicrosecond = lineChars / tv.lineMicroseconds;
-    crop.xOffset = static_cast<int>((tv.firstVisibleX * charsPerMicrosecond / samplesPerMicrosecond - hRetrace - 1) *
-                                    pixelsPerChar);
     crop.width = static_cast<int>(visibleSamples * charsPerMicrosecond * pixelsPerChar / samplesPerMicrosecond);
-    crop.yOffset = (tv.firstVisibleLine * lineHeight) / lines - vRetrace * lineHeight;
     crop.height = (tv.visibleLines * lineHeight) / lines;
+    // The television's window sits in the middle of the picture. Placed by
+    // the sync instead, it would cut a picture as wide as the RK-86's unevenly
+    // (almost five characters on the left and three on the right, more than a
+    // row at the top and nothing at the bottom): a program that draws up to the
+    // screen's edges would lose one border while the other touched the edge.
+    crop.xOffset = (pictureWidth - crop.width) / 2;
+    crop.yOffset = (pictureHeight - crop.height) / 2;
     return crop.width > 0 && crop.height > 0;
 }
 

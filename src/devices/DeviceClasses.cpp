@@ -9,6 +9,8 @@
 #include "devices/Covox.h"
 #include "devices/Crt8275.h"
 #include "devices/Dma8257.h"
+#include "devices/FdImage.h"
+#include "devices/Fdc1793.h"
 #include "devices/MsxTapeInHeaderHook.h"
 #include "devices/MsxTapeInHook.h"
 #include "devices/MsxTapeOutHeaderHook.h"
@@ -18,18 +20,56 @@
 #include "devices/Ppi8255.h"
 #include "devices/Psg3910.h"
 #include "devices/Psg3910SoundSource.h"
+#include "devices/RamDisk.h"
 #include "devices/RfsTapeInHeaderHook.h"
 #include "devices/RfsTapeInHook.h"
 #include "devices/RfsTapeOutHeaderHook.h"
 #include "devices/RfsTapeOutHook.h"
+#include "devices/RkFddController.h"
+#include "devices/RkFddRegister.h"
 #include "devices/RkFileLoader.h"
 #include "devices/RkKbdLayout.h"
 #include "devices/RkPit8253SoundSource.h"
+#include "devices/RkRomDisk.h"
 #include "devices/RkTapeInHook.h"
 #include "devices/RkTapeOutHook.h"
 #include "devices/TapeRedirector.h"
 
 namespace {
+
+// A geometry that cannot describe a disk (a zero or negative number, a size
+// past 2 GiB) makes no object: no offset may divide by zero or go negative.
+EmuObject* createFdImage(const PropertyValueList& params)
+{
+    int geometry[4] = {};
+    bool valid = true;
+    for (int i = 0; i < 4; ++i)
+        valid = valid && parseIntInRange(params[i], 1, FdImage::maxImageSize, geometry[i]);
+    if (!valid || !FdImage::isValidGeometry(geometry[0], geometry[1], geometry[2], geometry[3])) {
+        logStream << "FdImage: tracks, heads, sectors per track and sector size must each be at least 1, the "
+                     "whole disk at most 2 GiB\n";
+        return nullptr;
+    }
+    return new FdImage(geometry[0], geometry[1], geometry[2], geometry[3]);
+}
+
+EmuObject* createRamDisk(const PropertyValueList& params)
+{
+    int pageCount = 0, pageSize = 0;
+    if (!parseIntInRange(params[0], 1, RamDisk::maxPages, pageCount) ||
+        !parseIntInRange(params[1], 1, RamDisk::maxImageSize, pageSize) ||
+        !RamDisk::isValidGeometry(pageCount, pageSize)) {
+        logStream << "RamDisk: the page count must be 1 to " + std::to_string(RamDisk::maxPages) +
+                         " and the page size at least 1, the whole disk at most 2 GiB\n";
+        return nullptr;
+    }
+    return new RamDisk(pageCount, pageSize);
+}
+
+EmuObject* createRkRomDisk(const PropertyValueList& params)
+{
+    return new RkRomDisk(params[0].asString());
+}
 
 EmuObject* createCovox(const PropertyValueList& params)
 {
@@ -50,11 +90,17 @@ void registerDeviceClasses(ObjectFactory& factory)
     factory.registerClass("Covox", createCovox);
     factory.registerClass("Crt8275", createWithoutParams<Crt8275>);
     factory.registerClass("Dma8257", createWithoutParams<Dma8257>);
+    factory.registerClass("FdImage", createFdImage);
+    factory.registerClass("Fdc1793", createWithoutParams<Fdc1793>);
     factory.registerClass("Pit8253", createWithoutParams<Pit8253>);
     factory.registerClass("Pit8253SoundSource", createWithoutParams<Pit8253SoundSource>);
     factory.registerClass("Ppi8255", createWithoutParams<Ppi8255>);
     factory.registerClass("Psg3910", createWithoutParams<Psg3910>);
     factory.registerClass("Psg3910SoundSource", createWithoutParams<Psg3910SoundSource>);
+    factory.registerClass("RamDisk", createRamDisk);
+    factory.registerClass("RkFddController", createWithoutParams<RkFddController>);
+    factory.registerClass("RkFddRegister", createWithoutParams<RkFddRegister>);
+    factory.registerClass("RkRomDisk", createRkRomDisk);
     factory.registerClass("RkFileLoader", createWithoutParams<RkFileLoader>);
     factory.registerClass("RkKbdLayout", createWithoutParams<RkKbdLayout>);
     factory.registerClass("RkKeybLayout", createWithoutParams<RkKbdLayout>);

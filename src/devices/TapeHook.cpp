@@ -4,6 +4,7 @@
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/TapeRedirector.h"
+#include "devices/WavReader.h"
 
 namespace {
 constexpr uint16_t carryFlag = 0x01;
@@ -40,9 +41,7 @@ bool TapeHook::ready()
 
 bool TapeHook::wavPlaying()
 {
-    // The tape player joins the build with the sound tape files; until then
-    // nothing plays.
-    return false;
+    return theEmulation && theEmulation->getWavReader() && theEmulation->getWavReader()->isPlaying();
 }
 
 bool TapeHook::openOnDemand()

@@ -6,6 +6,8 @@
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
 #include "devices/CloseFileTimer.h"
+#include "devices/WavReader.h"
+#include "devices/WavWriter.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
 
@@ -38,7 +40,12 @@ bool isLvovExtension(const std::string& ext)
 
 TapeRedirector::TapeRedirector() = default;
 
-TapeRedirector::~TapeRedirector() = default;
+TapeRedirector::~TapeRedirector()
+{
+    // The player would tell a redirector that is gone of the end of its file.
+    if (theEmulation && theEmulation->getWavReader())
+        theEmulation->getWavReader()->forgetOwner(this);
+}
 
 bool TapeRedirector::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
@@ -98,6 +105,7 @@ void TapeRedirector::openFile()
     if (isSoundFileExtension(ext)) {
         // The machine's own tape routines take over on the tape signal.
         cancelled = true;
+        handOverSoundFile(ext == ".csw" || ext == ".CSW");
         return;
     }
     lvovNaming = isLvovExtension(ext);
@@ -108,6 +116,16 @@ void TapeRedirector::openFile()
     fileOpen = openByteFile();
     cancelled = !fileOpen;
     updateTimer();
+}
+
+void TapeRedirector::handOverSoundFile(bool csw)
+{
+    if (mode == "r") {
+        if (WavReader* player = theEmulation ? theEmulation->getWavReader() : nullptr)
+            player->openFile(currentFile, this);
+    } else if (mode == "w") {
+        wavWriter = std::make_unique<WavWriter>(platform, currentFile, csw);
+    }
 }
 
 bool TapeRedirector::openByteFile()
@@ -137,6 +155,7 @@ void TapeRedirector::closeFile()
     fileOpen = false;
     createPending = false;
     cancelled = false;
+    wavWriter.reset(); // finishes the recording
     updateTimer();
 }
 

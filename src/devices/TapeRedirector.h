@@ -6,6 +6,12 @@
 // at the end of the data, after "timeout" milliseconds of emulated time
 // without a read or write, on a machine reset or when a CloseFileHook fires.
 //
+// A ".wav" or ".csw" name is not read byte by byte: in mode "r" the
+// emulation's tape player plays it, in mode "w" a recorder made here records
+// the machine's tape output into it until the redirector is closed (reset,
+// CloseFileHook, the machine closed, the program's end), which finishes the
+// file.
+//
 // States:
 //   closed     nothing open, not cancelled: the next byte access opens a file
 //   open       a byte file is open
@@ -33,6 +39,7 @@
 #include "host/PalFile.h"
 
 class CloseFileTimer;
+class WavWriter;
 
 class TapeRedirector : public EmuObject {
 public:
@@ -78,6 +85,8 @@ public:
     static constexpr const char* defaultFilter = "All Files (*.*)|*";
 
 private:
+    // A sound file name: played in mode "r", recorded in mode "w".
+    void handOverSoundFile(bool csw);
     // Opens the byte file at currentFile in mode; false when that fails.
     bool openByteFile();
     // Opens a file when none is open and nothing was cancelled; answers
@@ -97,5 +106,6 @@ private:
     bool cancelled = false;
     bool lvovNaming = false;    // the last byte file opened is a Lvov file
     int timeout = 0;            // ms of emulated time without access; 0 never
+    std::unique_ptr<WavWriter> wavWriter;       // the recording of a sound file name
     std::unique_ptr<CloseFileTimer> closeTimer; // made on first need
 };

@@ -7,15 +7,9 @@
 #include "core/Emulation.h"
 #include "core/LogStream.h"
 #include "core/PropertyParsers.h"
+#include "devices/TapeRedirector.h"
 #include "devices/WavSoundSource.h"
 #include "host/Pal.h"
-
-// The redirector that hands files over is told of their end; a build
-// without one has nobody to tell.
-#if __has_include("devices/TapeRedirector.h")
-#include "devices/TapeRedirector.h"
-#define KADMI_HAVE_TAPE_REDIRECTOR 1
-#endif
 
 namespace {
 
@@ -137,9 +131,6 @@ bool WavReader::openFile(const std::string& name, TapeRedirector* newOwner)
     soundSource->levelAboutToChange();
     elapsedLimit64 = UINT64_MAX / static_cast<uint64_t>(sampleRate);
     owner = newOwner;
-#ifdef KADMI_HAVE_TAPE_REDIRECTOR
-    ownerName = owner ? owner->getName() : std::string();
-#endif
     currentSample = 0;
     playing = true;
     notEnded = true;
@@ -175,14 +166,10 @@ void WavReader::stopAtEnd()
 {
     TapeRedirector* told = owner;
     stop();
-#ifdef KADMI_HAVE_TAPE_REDIRECTOR
-    // Only a redirector still alive: its machine may have been closed while
-    // the tape played, and every object leaves the list when it is deleted.
-    if (told && findEmuObject(ownerName) == told)
+    // Its cancelled state ends with the tape: the hooks may open files again.
+    // A redirector that went away while the tape played has been forgotten.
+    if (told)
         told->closeFile();
-#else
-    (void)told;
-#endif
 }
 
 void WavReader::forgetOwner(TapeRedirector* redirector)

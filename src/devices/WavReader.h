@@ -100,5 +100,4 @@ private:
     int speedUpFactor = 1;
     std::unique_ptr<WavSoundSource> soundSource;
     TapeRedirector* owner = nullptr; // not owned; may be none
-    std::string ownerName;           // to tell that it is still alive
 };

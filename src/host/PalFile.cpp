@@ -27,6 +27,20 @@ bool palIsDirectory(const std::string& name)
     return std::filesystem::is_directory(name, error);
 }
 
+bool palIsSpecialFile(const std::string& name)
+{
+    // Links are followed: what counts is what open() would reach.
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+bool palFileExists(const std::string& name)
+{
+    std::error_code error;
+    return std::filesystem::exists(name, error);
+}
+
 PalFile::~PalFile()
 {
     close();
@@ -46,8 +60,7 @@ PalFile& PalFile::operator=(PalFile&& other) noexcept
 bool PalFile::open(const std::string& name, const std::string& mode)
 {
     close();
-    // The C library opens a directory for reading as if it were an endless file.
-    if (palIsDirectory(name))
+    if (palIsSpecialFile(name))
         return false;
     stream = SDL_RWFromFile(name.c_str(), binaryMode(mode).c_str());
     return stream != nullptr;
@@ -104,6 +117,14 @@ void PalFile::write32(uint32_t value)
 int64_t PalFile::getSize()
 {
     return stream ? SDL_RWsize(stream) : 0;
+}
+
+void PalFile::flush()
+{
+    // SDL 2 has no flush of its own; a seek that goes nowhere makes the C
+    // library's buffered stream hand its pending output to the system.
+    if (stream)
+        SDL_RWseek(stream, 0, RW_SEEK_CUR);
 }
 
 void PalFile::seek(int64_t pos)

@@ -31,6 +31,10 @@ public:
     void write16(uint16_t value);
     void write32(uint32_t value);
 
+    // Makes what was written reach the file now rather than when the buffer
+    // fills or the file closes.
+    void flush();
+
     int64_t getSize();
     void seek(int64_t pos);
     void skip(int64_t delta);
@@ -41,5 +45,13 @@ private:
     SDL_RWops* stream = nullptr;
 };
 
-// True for an existing directory, which no file function opens.
+// True for an existing directory.
 bool palIsDirectory(const std::string& name);
+// True for a name that exists and is no regular file: a directory, a FIFO, a
+// device or a socket. No file function opens one: open() of a FIFO waits for
+// a writer for ever, a device may never end, and the C library reads a
+// directory as an endless file.
+bool palIsSpecialFile(const std::string& name);
+// True when something exists under the name (a file one may still not be
+// allowed to open).
+bool palFileExists(const std::string& name);

@@ -6,6 +6,7 @@
 
 #include "core/AddressableDevice.h"
 #include "core/PropertyValueList.h"
+#include "support/PropertyValues.h"
 
 namespace bustest {
 
@@ -32,10 +33,7 @@ public:
 // A value list from texts, for setProperty and the factory.
 inline PropertyValueList values(std::initializer_list<const char*> texts)
 {
-    PropertyValueList list;
-    for (const char* text : texts)
-        list.addValue(text);
-    return list;
+    return valueList(texts);
 }
 
 } // namespace bustest

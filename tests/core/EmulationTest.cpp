@@ -7,9 +7,11 @@
 #include "core/EmuConfig.h"
 #include "core/Emulation.h"
 #include "core/Platform.h"
+#include "core/StopRequest.h"
 #include "host/SoundMixer.h"
 #include "ScratchDir.h"
 #include "support/CommandLine.h"
+#include "support/PropertyValues.h"
 #include "support/RecordingHost.h"
 #include "support/TakeQuitRequests.h"
 
@@ -18,14 +20,6 @@ namespace {
 const char* const noMachinesMessage =
     "Error: platform configuration files not found!\n"
     "Files kadmi.conf etc. should be placed in the excecutable file directory.";
-
-PropertyValueList valueList(std::initializer_list<const char*> texts)
-{
-    PropertyValueList values;
-    for (const char* text : texts)
-        values.addValue(text);
-    return values;
-}
 
 // The emulation is built the way the program entry builds it: from a command
 // line, in a program directory of its own (with no "kadmi.conf" unless the
@@ -73,6 +67,20 @@ TEST_F(EmulationTest, WithoutMachinesItShowsTheErrorAndQuits)
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(emulation->findObject("config"), emulation->getConfig());
     EXPECT_EQ(emulation->findObject("emulation"), emulation.get());
+}
+
+TEST_F(EmulationTest, AStopDuringTheMainFileEndsWithoutChooserOrMessage)
+{
+    dir.write("kadmi.conf", "config.addPlatform = Alpha, alpha.conf, alpha, a\nemulation.runPlatform = alpha\n");
+    requestStop(); // as SIGTERM would, while the file is read
+    start();
+    clearStopRequest();
+    EXPECT_TRUE(recordingHost().errors.empty());
+    for (const std::string& call : recordingHost().calls)
+        EXPECT_EQ(call.find("palChoosePlatform"), std::string::npos) << call;
+    EXPECT_TRUE(emulation->getConfig()->getPlatforms().empty()) << "nothing was read";
+    EXPECT_TRUE(emulation->getPlatforms().empty());
+    EXPECT_TRUE(takeQuitRequests());
 }
 
 TEST_F(EmulationTest, PropertiesReadBackAndRefuseBadValues)

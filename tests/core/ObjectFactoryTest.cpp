@@ -41,6 +41,10 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"Cpu8080StatusWordSpace", {"factoryCpu"}},
     {"ConfigRadioSelector", {"emulation", "vsync", "Vsync"}},
     {"ConfigTab", {"Page"}},
+    {"FdImage", {"80", "2", "5", "1024"}},
+    {"RamDisk", {"4", "65536"}},
+    {"RkRomDisk", {"no-such-romdisk.bin"}},
+    {"ApogeyRomDisk", {"no-such-romdisk.bin"}},
     {"Covox", {"8"}},
     {"SpecVideoRam", {"0x3000"}},
 };

@@ -8,17 +8,10 @@
 #include "core/EmuObjectGroup.h"
 #include "core/ObjectFactory.h"
 #include "host/Pal.h"
+#include "support/PropertyValues.h"
 #include "support/TestEmulation.h"
 
 namespace {
-
-PropertyValueList valueList(std::initializer_list<const char*> texts)
-{
-    PropertyValueList values;
-    for (const char* text : texts)
-        values.addValue(text);
-    return values;
-}
 
 class SettingsModel : public testing::Test {
 protected:

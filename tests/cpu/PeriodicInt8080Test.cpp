@@ -1,29 +1,20 @@
 // The periodic interrupt source of the 8080 machines.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
-
 #include "core/ObjectFactory.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/PeriodicInt8080.h"
+#include "support/PropertyValues.h"
 #include "support/TestEmulation.h"
 
 namespace {
-
-PropertyValueList values(std::initializer_list<const char*> texts)
-{
-    PropertyValueList list;
-    for (const char* text : texts)
-        list.addValue(text);
-    return list;
-}
 
 TEST(PeriodicInt8080, OffersItsRstAtItsRateWhileSwitchedOn)
 {
     TestEmulation emulation(2000000);
     Cpu8080 cpu;
     cpu.setName("cpu");
-    EmuObject* made = ObjectFactory::instance().create("PeriodicInt8080", values({"cpu", "7", "50"}));
+    EmuObject* made = ObjectFactory::instance().create("PeriodicInt8080", valueList({"cpu", "7", "50"}));
     ASSERT_NE(made, nullptr);
     auto* source = static_cast<PeriodicInt8080*>(made);
     EXPECT_EQ(source->getPeriod(), 40000);
@@ -43,10 +34,10 @@ TEST(PeriodicInt8080, OffersItsRstAtItsRateWhileSwitchedOn)
     EXPECT_FALSE(source->isActive());
     EXPECT_EQ(source->readByte(0), 0xFF);
 
-    EXPECT_TRUE(source->setProperty("active", values({"yes"})));
-    EXPECT_FALSE(source->setProperty("active", values({"on"})));
+    EXPECT_TRUE(source->setProperty("active", valueList({"yes"})));
+    EXPECT_FALSE(source->setProperty("active", valueList({"on"})));
     EXPECT_EQ(source->getPropertyValue("active"), "yes");
-    EXPECT_FALSE(source->setProperty("addrMask", values({"1"})));
+    EXPECT_FALSE(source->setProperty("addrMask", valueList({"1"})));
     delete made;
 }
 
@@ -56,10 +47,10 @@ TEST(PeriodicInt8080, NeedsAProcessorAndAPositiveFrequency)
     Cpu8080 cpu;
     cpu.setName("cpu");
     ObjectFactory& factory = ObjectFactory::instance();
-    EXPECT_EQ(factory.create("PeriodicInt8080", values({"cpu", "7", "0"})), nullptr);
-    EXPECT_EQ(factory.create("PeriodicInt8080", values({"cpu", "7", "-50"})), nullptr);
-    EXPECT_EQ(factory.create("PeriodicInt8080", values({"nothing", "7", "50"})), nullptr);
-    EmuObject* fast = factory.create("PeriodicInt8080", values({"cpu", "7", "5000000"}));
+    EXPECT_EQ(factory.create("PeriodicInt8080", valueList({"cpu", "7", "0"})), nullptr);
+    EXPECT_EQ(factory.create("PeriodicInt8080", valueList({"cpu", "7", "-50"})), nullptr);
+    EXPECT_EQ(factory.create("PeriodicInt8080", valueList({"nothing", "7", "50"})), nullptr);
+    EmuObject* fast = factory.create("PeriodicInt8080", valueList({"cpu", "7", "5000000"}));
     ASSERT_NE(fast, nullptr);
     EXPECT_EQ(static_cast<PeriodicInt8080*>(fast)->getPeriod(), 1) << "never a period of 0";
     delete fast;

@@ -65,8 +65,10 @@ const InputChange changes[] = {
      nothingOnRenderer},
     {"horizontal retrace, cropped", [](VideoMachine&, TestRenderer& r) { r.setVisibleArea(true); },
      [](VideoMachine& m) { reprogram(m, p1, p2, p3, (p4 & 0xF0) | 0x0F); }, nothingOnRenderer},
-    {"vertical retrace, cropped", [](VideoMachine&, TestRenderer& r) { r.setVisibleArea(true); },
-     [](VideoMachine& m) { reprogram(m, p1, (p2 & 0x3F) | 0xC0, p3, p4); }, nothingOnRenderer},
+    // A faster character clock takes the frame rate past 55 Hz: the crop of a
+    // 60 Hz television.
+    {"60 Hz timing, cropped", [](VideoMachine&, TestRenderer& r) { r.setVisibleArea(true); },
+     [](VideoMachine& m) { m.crt->setFrequency(2000000); }, nothingOnRenderer},
     {"character clock", nothingOnRenderer, [](VideoMachine& m) { m.crt->setFrequency(1000000); }, nothingOnRenderer},
     {"the cursor, alternate", [](VideoMachine&, TestRenderer& r) { r.toggleAltRenderer(); },
      [](VideoMachine& m) { m.loadCursor(cursorCol + 7, cursorRow + 3); }, nothingOnRenderer},

@@ -83,10 +83,9 @@ TEST_F(Crt8275RendererMachine, VisibleAreaOfA50HzPicture)
     ASSERT_TRUE(m.renderer->setProperty("visibleArea", PropertyValueList("yes")));
     EXPECT_EQ(m.renderer->getPropertyValue("visibleArea"), "yes");
     captureFrames({2});
-    // 92 characters a 64 us line: from sample 140 of 13.5 MHz, 704 wide,
-    // less the 12 + 1 characters before the display; 288 lines from line 23,
-    // less the 2 retrace rows.
-    const int width = 449, height = 288, xOffset = 11, yOffset = -1;
+    // 92 characters a 64 us line, 704 samples of 13.5 MHz wide; 288 lines;
+    // in the middle of the 480 x 300 picture.
+    const int width = 449, height = 288, xOffset = 15, yOffset = 6;
     const Captured& c = captured[2];
     ASSERT_EQ(c.width, width);
     ASSERT_EQ(c.height, height);
@@ -216,10 +215,10 @@ TEST_F(Crt8275RendererMachine, VisibleAreaOfA60HzPicture)
     m.crtCommand(0x23);
     m.runFrames(3); // frames 2 and 3 look alike: no blink or cursor phase between
     ASSERT_EQ(full.size(), 384u * 250u);
-    // 80 characters a 63.556 us line: from sample 130, 704 wide, less the 16
-    // + 1 characters before the display (so the picture is padded on the
-    // left); 240 lines from line 19, less the retrace row.
-    const int width = 393, height = 240, xOffset = -29, yOffset = 9;
+    // 80 characters a 63.556 us line, 704 samples wide: wider than the
+    // picture, which is padded on both sides; 240 of its 250 lines, from the
+    // middle.
+    const int width = 393, height = 240, xOffset = -4, yOffset = 5;
     CrtFrame f = m.renderer->getFrame();
     ASSERT_EQ(f.width, width);
     ASSERT_EQ(f.height, height);
@@ -267,7 +266,7 @@ protected:
         if (!visibleArea)
             return px;
         // The 50 Hz crop of the primary picture (see VisibleAreaOfA50HzPicture).
-        const int width = 449, height = 288, xOffset = 11, yOffset = -1;
+        const int width = 449, height = 288, xOffset = 15, yOffset = 6;
         std::vector<uint32_t> cropped(width * height, 0);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {

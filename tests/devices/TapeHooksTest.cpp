@@ -1,6 +1,7 @@
 // The tape hooks on an 8080: each family's routines called as a ROM's callers
 // call them, the files they write, the bytes they read back, the guard that
-// makes them stand aside, and CloseFileHook.
+// makes them stand aside (also while the tape player plays), and
+// CloseFileHook.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,7 +16,9 @@
 #include "devices/RkFileLoader.h"
 #include "devices/TapeHook.h"
 #include "devices/TapeRedirector.h"
+#include "devices/WavReader.h"
 #include "support/TestEmulation.h"
+#include "TapeFiles.h"
 
 namespace {
 
@@ -68,11 +71,7 @@ Bytes lvovSignature()
 {
     return Bytes(TapeHook::lvovSignature, TapeHook::lvovSignature + TapeHook::lvovSignatureSize);
 }
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using tapefiles::operator+;
 
 class TapeHooksTest : public testing::Test {
 protected:
@@ -396,6 +395,23 @@ TEST_F(TapeHooksTest, GuardMakesEveryHookStandAside)
     ram->getBuffer()[rkIn + 1] = 0xC9;
     EXPECT_TRUE(call(rkIn, 8));
     EXPECT_EQ(a(), 1);
+
+    // While the tape player plays, the byte hooks and the input header hooks
+    // leave the ROM to read the signal; the output header hooks and the RK
+    // output hook, which only open files, still work.
+    std::string tape = file("t.wav", tapefiles::wav(tapefiles::Format{}, Bytes(44100, 0x20)));
+    ASSERT_TRUE(emulation->getWavReader()->openFile(tape, nullptr));
+    machine->reset();
+    tapeIn->assignFile(name, "r");
+    tapeOut->assignFile(scratch.file("o.bin"), "w");
+    for (uint16_t routine : {rkIn, msxInHeader, msxIn, rfsInHeader, rfsIn})
+        EXPECT_FALSE(call(routine, 8)) << std::hex << routine;
+    EXPECT_FALSE(tapeIn->isOpen());
+    EXPECT_TRUE(call(rfsOutHeader, 0));
+    for (uint16_t routine : {msxOut, rfsOut})
+        EXPECT_FALSE(call(routine, 0)) << std::hex << routine;
+    EXPECT_TRUE(call(rkOut, 0, 0xE6));
+    emulation->getWavReader()->openOrStop();
 
     auto* bare = dynamic_cast<CpuHook*>(ObjectFactory::instance().create("RfsTapeInHook", PropertyValueList{"0xF500"}));
     ASSERT_NE(bare, nullptr);

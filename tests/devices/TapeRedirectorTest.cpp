@@ -1,6 +1,7 @@
 // The tape redirector's states with a scripted file dialog (chosen, cancelled,
 // missing), its byte reads and pattern searches, the Lvov chain, the deferred
-// creation of write files and the idle close in emulated time.
+// creation of write files, the hand-over of sound files to the tape player
+// and the recorder, and the idle close in emulated time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "core/ScratchDir.h"
 #include "devices/TapeHook.h"
 #include "devices/TapeRedirector.h"
+#include "devices/WavReader.h"
 #include "host/Pal.h"
 #include "support/TestEmulation.h"
+#include "TapeFiles.h"
 
 namespace {
 
@@ -144,8 +147,11 @@ TEST_F(TapeRedirectorTest, WriteFileIsCreatedOnlyByItsFirstByte)
     EXPECT_TRUE(tape.isCancelled());
 }
 
-TEST_F(TapeRedirectorTest, SoundFileNamesAreHandedOnAndLeaveItCancelled)
+TEST_F(TapeRedirectorTest, SoundFileNamesGoToThePlayerAndLeaveItCancelled)
 {
+    using namespace tapefiles;
+    const Bytes tenMs = wav(Format{}, Bytes(441, 0xE0));
+    const Bytes runs = csw(CswHeader{}, Bytes{100, 100, 100});
     struct Case {
         const char* name;
         bool sound;
@@ -154,16 +160,87 @@ TEST_F(TapeRedirectorTest, SoundFileNamesAreHandedOnAndLeaveItCancelled)
         {"game.wav", true}, {"game.WAV", true}, {"game.csw", true}, {"game.CSW", true},
         {"game.Wav", false}, {"wav", false},
     };
+    WavReader& player = *emulation->getWavReader();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string name = file(c.name, {0x42});
+        std::string ext = c.name;
+        bool csw = ext.find("csw") != std::string::npos || ext.find("CSW") != std::string::npos;
+        std::string name = file(c.name, csw ? runs : tenMs);
         tape.assignFile(name, "r");
         uint8_t value = tape.readByte();
         EXPECT_EQ(tape.isCancelled(), c.sound);
-        EXPECT_EQ(value, c.sound ? 0 : 0x42);
-        tape.reset();
+        EXPECT_EQ(player.isPlaying(), c.sound);
+        if (!c.sound) {
+            EXPECT_EQ(value, 'R');
+            tape.closeFile();
+            continue;
+        }
+        EXPECT_EQ(value, 0);
+        EXPECT_EQ(player.getPropertyValue("currentFile"), name);
+        EXPECT_FALSE(tape.isOpen());
+        // The end of the tape closes the redirector that handed it over.
+        runMs(20);
+        player.getCurrentLevel();
+        EXPECT_FALSE(player.isPlaying());
         EXPECT_FALSE(tape.isCancelled());
     }
+    // A reset clears the cancelled state; the tape plays on.
+    tape.assignFile(file("long.wav", wav(Format{}, Bytes(44100, 0x20))), "r");
+    tape.openFile();
+    tape.reset();
+    EXPECT_FALSE(tape.isCancelled());
+    EXPECT_TRUE(player.isPlaying());
+}
+
+TEST_F(TapeRedirectorTest, SoundFileNamesInModeWAreRecordedUntilClosed)
+{
+    using namespace tapefiles;
+    size_t devices = emulation->getActiveDevices().size();
+    tape.assignFile(scratch.file("rec.wav"), "w");
+    tape.openFile();
+    EXPECT_TRUE(tape.isCancelled());
+    EXPECT_EQ(emulation->getActiveDevices().size(), devices + 1) << "the recorder runs";
+    runMs(10);
+    tape.reset();
+    EXPECT_EQ(emulation->getActiveDevices().size(), devices);
+    Bytes recorded = contents("rec.wav");
+    ASSERT_EQ(recorded.size(), 44u) << "an unchanging output: the header alone";
+    EXPECT_EQ(le32(recorded, 4), 36u);
+    EXPECT_EQ(le32(recorded, 40), 0u);
+
+    // A CSW recording is finished by the redirector's end as well.
+    {
+        TapeRedirector recorder;
+        recorder.assignFile(scratch.file("rec.csw"), "w");
+        recorder.openFile();
+        runMs(10);
+    }
+    EXPECT_EQ(emulation->getActiveDevices().size(), devices);
+    Bytes runs = contents("rec.csw");
+    ASSERT_EQ(runs.size(), 33u) << "the header and the run of one sample";
+    EXPECT_EQ(runs[32], 1);
+
+    // Mode "rw" hands a sound file to nobody.
+    tape.assignFile(scratch.file("none.wav"), "rw");
+    tape.openFile();
+    EXPECT_TRUE(tape.isCancelled());
+    EXPECT_FALSE(emulation->getWavReader()->isPlaying());
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("none.wav")));
+}
+
+TEST_F(TapeRedirectorTest, PlayerForgetsARedirectorThatIsGone)
+{
+    using namespace tapefiles;
+    std::string name = file("short.wav", wav(Format{}, Bytes(441, 0xE0)));
+    {
+        TapeRedirector gone;
+        gone.assignFile(name, "r");
+        gone.openFile();
+        ASSERT_TRUE(emulation->getWavReader()->isPlaying());
+    }
+    runMs(20);
+    emulation->getWavReader()->getCurrentLevel(); // the end tells nobody
+    EXPECT_FALSE(emulation->getWavReader()->isPlaying());
 }
 
 TEST_F(TapeRedirectorTest, LvovFilesChainToTheNextNameUpToTheTenth)

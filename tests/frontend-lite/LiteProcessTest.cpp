@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +221,53 @@ TEST_F(LiteMachines, CommandLineChoosesTheMachine)
     }
 }
 
+// A machine with a program loader, and files that are no program files:
+// each gets the loader's or the reader's message, and the program runs on.
+class LiteHostileFiles : public LiteProcess {
+protected:
+    void SetUp() override
+    {
+        LiteProcess::SetUp();
+        write("alpha.conf", "EmuWindow window\n"
+                            "Ram ram = 0x100\n"
+                            "AddrSpace bus\n"
+                            "bus.range = &ram, 0, 0xFF\n"
+                            "RkFileLoader loader\n"
+                            "loader.addrSpace = &bus\n"
+                            "window.alphaWasRead = 1\n");
+        ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    }
+    void mainFile(const std::string& extra)
+    {
+        write("kadmi.conf", "emulation.frequency = 16000000\n"
+                            "config.addPlatform = Alpha, alpha.conf, alpha, a\n" + extra +
+                            "emulation.processCmdLine = yes\n"
+                            "emulation.runPlatform = alpha\n");
+    }
+};
+
+TEST_F(LiteHostileFiles, AFifoIsRefusedInsteadOfWaitedFor)
+{
+    // Opening a FIFO without a writer would block the program for ever.
+    mainFile("include fifo\n");
+    RunResult result = run({"-a", "fifo"}, "Error loading file");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("File kadmi.conf, line 3 : error: fifo is not a regular file, ignoring\n"),
+              std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("alpha.window.alphaWasRead"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Error loading file: fifo\n"), std::string::npos) << result.output;
+}
+
+TEST_F(LiteHostileFiles, ControlCharactersOfAFileNameAreSpeltOut)
+{
+    mainFile("");
+    RunResult result = run({"-a", "title\x1B]0;owned\x07\x1B[2J.rk"}, "Error loading file");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Error loading file: title\\x1B]0;owned\\x07\\x1B[2J.rk\n"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find('\x1B'), std::string::npos);
+}
+
 TEST_F(LiteMachines, WhatTheCommandLineDoesNotUnderstandIsLogged)
 {
     RunResult result = run({"--frobnicate", "FILE.zz"}, "WasRead");
@@ -282,12 +330,12 @@ TEST_F(LiteMachines, AClosedOutputPipeDoesNotKillTheProgram)
 
 namespace {
 
-// The first window (depth first) with this title, or 0.
-Window windowNamed(Display* display, Window window, const std::string& title)
+// The first window (depth first) whose title matches, or 0.
+Window windowWhere(Display* display, Window window, const std::function<bool(const std::string&)>& matches)
 {
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
-        bool match = title == name;
+        bool match = matches(name);
         XFree(name);
         if (match)
             return window;
@@ -299,10 +347,16 @@ Window windowNamed(Display* display, Window window, const std::string& title)
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = windowNamed(display, children[i], title);
+        found = windowWhere(display, children[i], matches);
     if (children)
         XFree(children);
     return found;
+}
+
+// The first window with this title, or 0.
+Window windowNamed(Display* display, Window window, const std::string& title)
+{
+    return windowWhere(display, window, [&](const std::string& name) { return name == title; });
 }
 
 // A virtual display for one test; skipped without Xvfb (failed under CI).
@@ -461,7 +515,8 @@ protected:
             [&](const std::string&) {
                 if (done)
                     return true;
-                Window window = windowTitled(DefaultRootWindow(display), titleStart);
+                Window window = windowWhere(display, DefaultRootWindow(display),
+                                            [&](const std::string& name) { return name.rfind(titleStart, 0) == 0; });
                 if (!window)
                     return false;
                 usleep(settleMs * 1000);
@@ -473,28 +528,6 @@ protected:
                 return true;
             },
             environment());
-    }
-
-    Window windowTitled(Window window, const std::string& titleStart)
-    {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name) {
-            bool match = std::string(name).rfind(titleStart, 0) == 0;
-            XFree(name);
-            if (match)
-                return window;
-        }
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(display, window, &root, &parent, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = windowTitled(children[i], titleStart);
-        if (children)
-            XFree(children);
-        return found;
     }
 
     void key(KeySym symbol, bool down)

@@ -112,6 +112,24 @@ void pushKey(Uint32 windowId, int scanCode, bool down, Uint16 modifiers = SDL_Ge
     SDL_PushEvent(&event);
 }
 
+void pushText(Uint32 windowId, const char* text);
+
+// Keys pressed while Alt or GUI is held, in the order X11 delivers them: the
+// modifier down; for each press the key down, its text and the key up; the
+// modifier up. The modifier is in every event's own modifiers until its
+// release.
+void pushWithModifier(Uint32 windowId, int modifierScanCode, Uint16 modifier, int scanCode, const char* text,
+                      int presses = 1)
+{
+    pushKey(windowId, modifierScanCode, true, modifier);
+    for (int i = 0; i < presses; ++i) {
+        pushKey(windowId, scanCode, true, modifier);
+        pushText(windowId, text);
+        pushKey(windowId, scanCode, false, modifier);
+    }
+    pushKey(windowId, modifierScanCode, false, KMOD_NONE);
+}
+
 void pushText(Uint32 windowId, const char* text)
 {
     SDL_Event event{};
@@ -215,15 +233,9 @@ TEST_F(EventLoopTest, KeyAndTextEventsReachTheEmulationInOrder)
              pushKey(w, SDL_SCANCODE_X, false);
          },
          {chr(0x78, true), cmd(CMD_FAST_OFF), chr(0x78, false), key(HK_X, false)}},
-        // X11's order: the key-down, its text, the releases; Alt in the
-        // modifiers of every event until its own release.
         {"Alt+H held as a person does: the command and no letter", KMOD_LALT,
          [](Uint32 w) {
-             pushKey(w, SDL_SCANCODE_LALT, true, KMOD_LALT);
-             pushKey(w, SDL_SCANCODE_H, true, KMOD_LALT);
-             pushText(w, "h");
-             pushKey(w, SDL_SCANCODE_H, false, KMOD_LALT);
-             pushKey(w, SDL_SCANCODE_LALT, false, KMOD_NONE);
+             pushWithModifier(w, SDL_SCANCODE_LALT, KMOD_LALT, SDL_SCANCODE_H, "h");
              pushKey(w, SDL_SCANCODE_A, true, KMOD_NONE);
              pushText(w, "a");
              pushKey(w, SDL_SCANCODE_A, false, KMOD_NONE);
@@ -231,26 +243,14 @@ TEST_F(EventLoopTest, KeyAndTextEventsReachTheEmulationInOrder)
          {key(HK_LALT, true), cmd(CMD_SCREENSHOT), key(HK_H, false), key(HK_LALT, false), key(HK_A, true),
           chr(0x61, true), chr(0x61, false), key(HK_A, false)}},
         {"Alt+U twice types nothing", KMOD_NONE,
-         [](Uint32 w) {
-             pushKey(w, SDL_SCANCODE_RALT, true, KMOD_RALT);
-             for (int i = 0; i < 2; ++i) {
-                 pushKey(w, SDL_SCANCODE_U, true, KMOD_RALT);
-                 pushText(w, "u");
-                 pushKey(w, SDL_SCANCODE_U, false, KMOD_RALT);
-             }
-             pushKey(w, SDL_SCANCODE_RALT, false, KMOD_NONE);
-         },
+         [](Uint32 w) { pushWithModifier(w, SDL_SCANCODE_RALT, KMOD_RALT, SDL_SCANCODE_U, "u", 2); },
          {key(HK_RALT, true), cmd(CMD_TOGGLE_MUTE), key(HK_U, false), cmd(CMD_TOGGLE_MUTE), key(HK_U, false),
           key(HK_RALT, false)}},
         // The whole tap is queued before the loop reads it: SDL's state then
         // says Alt is up, the events still say it was down.
         {"a quick tap counts by the events' own modifiers", KMOD_NONE,
          [](Uint32 w) {
-             pushKey(w, SDL_SCANCODE_LALT, true, KMOD_LALT);
-             pushKey(w, SDL_SCANCODE_H, true, KMOD_LALT);
-             pushText(w, "h");
-             pushKey(w, SDL_SCANCODE_H, false, KMOD_LALT);
-             pushKey(w, SDL_SCANCODE_LALT, false, KMOD_NONE);
+             pushWithModifier(w, SDL_SCANCODE_LALT, KMOD_LALT, SDL_SCANCODE_H, "h");
              SDL_SetModState(KMOD_NONE);
          },
          {key(HK_LALT, true), cmd(CMD_SCREENSHOT), key(HK_H, false), key(HK_LALT, false)}},

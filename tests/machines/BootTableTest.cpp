@@ -43,6 +43,11 @@ const BootRow machines[] = {
     {"Rk86", "rk86/rk86.conf", "rk86",
      {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
      [] { return rkGlyphs("rk86/rk_font.bin", 10); }, 2.0, {"РАДИО-86РК", "-->"}, 420, 288},
+    // The greeting is in reverse video.
+    {"Apogey", "apogey/apogey.conf", "apogey",
+     {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
+      {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
+     [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
     // The boot loader waits for a program on tape; a key of the top row and
     // Return lead on to the Monitor (tests/machines/spec).
     {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},

@@ -49,12 +49,28 @@ const Reference properties[] = {
     {"RkPit8253SoundSource rkPitSound\n", "rkPitSound.pit = @", false},
     {"Psg3910SoundSource psgSound\n", "psgSound.psg = @", false},
     {"RkFileLoader loader\n", "loader.addrSpace = @", false},
-    {"RkFileLoader loader\n", "loader.tapeRedirector = @", true},
+    {"RkFileLoader loader\n", "loader.tapeRedirector = @", false},
+    {"RkTapeOutHook tapeHook = 0xF80C\n", "tapeHook.tapeRedirector = @", false},
+    {"CloseFileHook closeHook = 0xF800\n", "closeHook.addTapeRedirector = @", false},
+    {"RamDisk ramDisk = 2, 1024\n", "ramDisk.page = 0, @", false},
+    {"Fdc1793 fdc\n", "fdc.fdImage = 0, @", false},
+    {"Fdc1793 fdc\n", "fdc.dma = @, 3", false},
+    {"RkFddController fdd\n", "fdd.fddRegister = @", false},
+    {"RkFddController fdd\n", "fdd.fdImage = 0, @", false},
     {"Rk86Core core\n", "core.window = @", false},
     {"Rk86Core core\n", "core.crtRenderer = @", false},
     {"Rk86Core core\n", "core.beepSoundSource = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.rkKeyboard = @", false},
     {"RkPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"ApogeyCore core\n", "core.crtRenderer = @", false},
+    {"MikroshaCore core\n", "core.crtRenderer = @", false},
+    {"MikroshaPpi8255Circuit circuit\n", "circuit.pit = @", false},
+    {"MikroshaPpi2Circuit circuit\n", "circuit.crtRenderer = @", false},
+    {"Fdc1793 fdc\n", "fdc.fdImage = 0, @", false},
+    {"Fdc1793 fdc\n", "fdc.dma = @, 1", false},
+    {"RkFddController fdd\n", "fdd.fddRegister = @", false},
+    {"RkFddController fdd\n", "fdd.fdImage = 1, @", false},
+    {"RamDisk disk = 2, 16\n", "disk.page = 0, @", false},
     {"SpecCore core\n", "core.crtRenderer = @", false},
     {"SpecRenderer renderer\n", "renderer.screenMemory = @", false},
     {"SpecPpi8255Circuit circuit\n", "circuit.specKeyboard = @", false},
@@ -102,33 +118,40 @@ std::vector<std::string> referencesToTry(const Reference& row)
     return names;
 }
 
-} // namespace
-
-TEST(BorrowedObjects, AMisspeltOrWrongReferenceIsReportedOnItsLine)
+std::string firstWord(const std::string& statement)
 {
-    for (const Reference& row : properties) {
+    return statement.substr(0, statement.find(' '));
+}
+
+// Each row with each reference to try: the reader's one line about the
+// statement, as messageOf gives it, is all that is written.
+template <size_t N>
+void expectEachRefused(const Reference (&rows)[N], std::string (*messageOf)(const std::string& statement))
+{
+    for (const Reference& row : rows) {
         for (const std::string& name : referencesToTry(row)) {
             std::string statement = withReference(row.statement, name);
             SCOPED_TRACE(statement);
             std::string config = std::string(wrongClass) + row.setUp + statement + "\n";
             MiniMachine m(config);
-            std::string property = statement.substr(0, statement.find(' '));
-            EXPECT_EQ(recordingHost().log(), refusalOf(m, config, "Set property m." + property + " failed"));
+            EXPECT_EQ(recordingHost().log(), refusalOf(m, config, messageOf(statement)));
+            EXPECT_EQ(m.find<EmuObject>("made"), nullptr);
         }
     }
 }
 
+} // namespace
+
+TEST(BorrowedObjects, AMisspeltOrWrongReferenceIsReportedOnItsLine)
+{
+    expectEachRefused(properties, [](const std::string& statement) {
+        return "Set property m." + firstWord(statement) + " failed";
+    });
+}
+
 TEST(BorrowedObjects, ACreatorGivenAMisspeltOrWrongReferenceBuildsNothing)
 {
-    for (const Reference& row : creations) {
-        for (const std::string& name : referencesToTry(row)) {
-            std::string statement = withReference(row.statement, name);
-            SCOPED_TRACE(statement);
-            std::string config = std::string(wrongClass) + row.setUp + statement + "\n";
-            MiniMachine m(config);
-            std::string className = statement.substr(0, statement.find(' '));
-            EXPECT_EQ(recordingHost().log(), refusalOf(m, config, "Can't create object " + className + " made"));
-            EXPECT_EQ(m.find<EmuObject>("made"), nullptr);
-        }
-    }
+    expectEachRefused(creations, [](const std::string& statement) {
+        return "Can't create object " + firstWord(statement) + " made";
+    });
 }

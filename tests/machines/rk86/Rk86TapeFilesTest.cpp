@@ -1,7 +1,9 @@
 // The RK-86 monitor's own tape commands on files: "O" saves memory through
 // the output hook into an RK file the loader reads back, "I" loads a program
-// chosen in the dialog through the input hook, and a monitor with other bytes
-// at the hooked routines keeps its own tape routines.
+// chosen in the dialog through the input hook, a WAV name chosen instead goes
+// to the recorder and the player while the monitor's routines work on the
+// signal, and a monitor with other bytes at the hooked routines keeps its own
+// tape routines.
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -12,6 +14,7 @@
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/RkFileLoader.h"
 #include "devices/TapeRedirector.h"
+#include "devices/WavReader.h"
 
 using namespace rk86test;
 
@@ -148,4 +151,58 @@ TEST_F(Rk86Machine, AnotherMonitorKeepsItsOwnTapeRoutines)
     EXPECT_EQ(dialogCalls(), 0);
     uint16_t pc = dynamic_cast<Cpu8080Compatible*>(machine->getCpu())->getPC();
     EXPECT_GE(pc, 0xF800) << std::hex << pc;
+}
+
+TEST_F(Rk86Machine, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMonitorsOwnRoutines)
+{
+    constexpr int blockStart = 0x1000, blockEnd = 0x10FF;
+    auto pattern = [](int a) { return static_cast<uint8_t>(a * 37 + (a >> 8) * 11 + 5); };
+    // Runs until the prompt follows the command's line, at most 30 emulated seconds.
+    auto runUntilPrompt = [this](const std::string& command) {
+        for (int step = 0; step < 120; ++step) {
+            runSeconds(0.25);
+            bool after = false;
+            for (const std::string& line : screenLines()) {
+                if (after && contains(line, "-->"))
+                    return;
+                after = after || contains(line, command);
+            }
+        }
+    };
+    start();
+    runSeconds(2);
+    uint8_t* memory = find<Ram>("ram")->getBuffer();
+    for (int a = blockStart; a <= blockEnd; ++a)
+        memory[a] = pattern(a);
+
+    // "O" with a WAV name: the recorder takes the tape output of the monitor's
+    // own routine, and the prompt finishes the file.
+    std::filesystem::path tape = dir / "block.wav";
+    recordingHost().fileDialogAnswers.push_back(tape.string());
+    type("O1000,10FF\r");
+    runUntilPrompt("-->O1000,10FF");
+    std::string saved = addressLine(screenLines());
+    ASSERT_FALSE(saved.empty()) << screenText();
+    EXPECT_EQ(dialogCalls(), 1);
+    std::vector<uint8_t> wav = readBytes(tape);
+    ASSERT_GT(wav.size(), 44u + 44100u) << "more than a second of tape";
+    EXPECT_EQ(wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24, static_cast<int>(wav.size() - 44))
+        << "the header finished";
+
+    // "I" with that name after a reset: the player plays it, the hooks stand
+    // aside, and the monitor reads the block back with the same checksum.
+    machine->reset();
+    runSeconds(2);
+    for (int a = blockStart; a <= blockEnd; ++a)
+        memory[a] = 0;
+    recordingHost().fileDialogAnswers.push_back(tape.string());
+    type("I\r");
+    EXPECT_TRUE(emulation->getWavReader()->isPlaying());
+    runUntilPrompt("-->I");
+    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(addressLine(screenLines()), saved) << screenText();
+    int wrong = 0;
+    for (int a = blockStart; a <= blockEnd; ++a)
+        wrong += memory[a] != pattern(a);
+    EXPECT_EQ(wrong, 0);
 }

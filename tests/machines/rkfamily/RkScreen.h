@@ -39,6 +39,15 @@ inline std::vector<std::string> rkScreenLines(const Crt8275Frame& frame)
     return lines;
 }
 
+// The same, one text with a line a row.
+inline std::string rkScreenText(const Crt8275Frame& frame)
+{
+    std::string text;
+    for (const std::string& line : rkScreenLines(frame))
+        text += line + "\n";
+    return text;
+}
+
 // The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
 // a 0 bit lit, on cells of 6 pixels by the machine's lines a row.
 inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
