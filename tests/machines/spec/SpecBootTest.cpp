@@ -6,11 +6,9 @@
 
 #include "SpecMachine.h"
 #include "bus/Ram.h"
-#include "core/EmuCommand.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/TapeRedirector.h"
 #include "devices/WavReader.h"
-#include "devices/WavWriter.h"
 #include "machines/spec/SpecFileLoader.h"
 #include "machines/spec/SpecVideoRam.h"
 
@@ -163,32 +161,35 @@ TEST_F(SpecMachine, NamedRecordOfTheOutputCommandLoadsByName)
         ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a;
 }
 
-TEST_F(SpecMachine, MonitorReadsBackItsOwnRecordingFromTheTapePlayer)
+TEST_F(SpecMachine, SoundFileChosenInTheDialogIsRecordedAndPlayedThroughTheMonitorsOwnRoutines)
 {
-    const std::string tape = (dir / "block.wav").string();
     start({"-spec"});
-    machine->getCpu()->setHooksDisabled(true);
     runSeconds(2);
     enterMonitor();
     uint8_t* memory = find<Ram>("ram")->getBuffer();
     for (int a = 0x3000; a <= 0x30FF; ++a)
         memory[a] = patternByte(a);
-    type("W3000,30FF");
-    {
-        WavWriter writer(machine, tape, false);
-        type("\r");
-        runSeconds(8);
-    }
+    // "W" with a WAV name: the recorder takes the tape output of the Monitor's
+    // own routine, and the prompt finishes the file.
+    const std::string tape = (dir / "block.wav").string();
+    recordingHost().fileDialogAnswers = {tape};
+    type("W3000,30FF\r");
+    runSeconds(8);
+    std::vector<uint8_t> wav = readBytes(tape);
+    ASSERT_GT(wav.size(), 44u + 44100u) << "more than a second of tape\n" << screenText();
+    EXPECT_EQ(wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24, static_cast<int>(wav.size() - 44))
+        << "the header finished";
+
+    // "R" with that name: the player plays it, the hooks stand aside.
     for (int a = 0x3000; a <= 0x30FF; ++a)
         memory[a] = 0;
-    type("R");
     recordingHost().fileDialogAnswers = {tape};
-    emulation->handleCommand(machine->getWindow(), CMD_OPEN_TAPE);
-    ASSERT_TRUE(emulation->getWavReader()->isPlaying()) << recordingHost().log();
-    type("\r");
+    type("R\r");
+    EXPECT_TRUE(emulation->getWavReader()->isPlaying());
     runSeconds(8);
     for (int a = 0x3000; a <= 0x30FF; ++a)
         ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a << "\n" << screenText();
+    EXPECT_TRUE(contains(screenText(), "=30FF")) << screenText();
 }
 
 namespace {
