@@ -7,23 +7,31 @@
 // Reported as emulated seconds per host second ("realtime").
 //
 // Needs the monitor ROM and font of the shared test data.
-#include "BenchProgram.h"
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "ShippedProgram.h"
 #include "cpu/Cpu.h"
 #include "devices/WavReader.h"
 #include "devices/WavWriter.h"
 
 namespace {
 
-// The RK-86 past its monitor's start-up.
-class Rk86Program : public BenchProgram {
+// The RK-86 started as the program starts it, from a program directory of
+// its own with the shipped configuration and the test data's ROM and font,
+// run past the monitor's start-up.
+class Rk86Program : public benchprogram::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
-        : BenchProgram(state, "rk86", {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
+        : ShippedProgram(state, "rk86", {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
         if (started())
             runSeconds(2);
     }
 };
+
+using benchprogram::reportRealtime;
 
 void BM_Rk86Monitor(benchmark::State& state)
 {
@@ -35,7 +43,7 @@ void BM_Rk86Monitor(benchmark::State& state)
         rk.emulation->runTicks(frameTicks);
         if (state.range(0)) rk.machine->draw();
     }
-    BenchProgram::reportRealtime(state, 1.0 / 50);
+    reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86Monitor)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -66,7 +74,7 @@ void BM_Rk86TapePlayback(benchmark::State& state)
         rk.emulation->runTicks(frameTicks);
     if (!reader->isPlaying())
         state.SkipWithError("the tape ended before the benchmark did");
-    BenchProgram::reportRealtime(state, 1.0 / 50);
+    reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86TapePlayback)->Iterations(playbackFrames)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 #include "bus/AddrSpaceMapper.h"
 
+#include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 
 AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCount : 0, nullptr)
@@ -29,6 +30,8 @@ bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
     if (index < 0 || index >= getPageCount() || leadsTo(device, this))
         return false;
     pages[index] = device;
+    // A processor may reach a page without a call per byte.
+    AddrSpace::layoutChanged();
     return true;
 }
 

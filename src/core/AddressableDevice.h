@@ -19,6 +19,13 @@ public:
     // that leadsTo can keep a bus from ever being wired into a loop.
     virtual void appendTargets(std::vector<const AddressableDevice*>& targets) const {}
 
+    // A decoder that sends every access except the processor's stack accesses
+    // to one device (a RAM disk reached only through the stack) names that
+    // device here, so that a processor may reach it without a call per byte
+    // and bring only its stack accesses to the decoder. Null: every access
+    // must come here.
+    virtual AddressableDevice* nonStackTarget() const { return nullptr; }
+
     int getAddrMask() const { return addrMask; }
     int getTag() const { return tag; }
 

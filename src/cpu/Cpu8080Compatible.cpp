@@ -70,10 +70,21 @@ void Cpu8080Compatible::rebuildBusPages()
     // so does any bus that is not a plain AddrSpace.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
+    stackApart = false;
+    AddressableDevice* plain = addrSpace;
+    if (addrSpace && routesStackAccesses()) {
+        if (AddressableDevice* target = addrSpace->nonStackTarget()) {
+            plain = target;
+            stackApart = true;
+        }
+    }
+    if (plain && !cpuCycleWaits && typeid(*plain) == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(plain);
         readPages = space->directReadPages();
         writePages = space->directWritePages();
+    } else {
+        // Every access takes the ordinary path, the stack's included.
+        stackApart = false;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -48,6 +48,18 @@ const BootRow machines[] = {
      {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
       {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
      [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
+    // The Mikro-80 takes either monitor under one name.
+    {"Mikro80", "mikro80/mikro80.conf", "mikro80",
+     {{"mikro80/monitor_from_disassembly.bin", "mikro80/monitor.bin"},
+      {"mikro80/font_candidate.bin", "mikro80/font.bin"}, {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
+     [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 2.0, {"*МИКРО/80* MONITOR", ">"}, 384, 320},
+    {"Mikro80RkStyleMonitor", "mikro80/mikro80.conf", "mikro80",
+     {{"mikro80/monitor1989.bin", "mikro80/monitor.bin"}, {"mikro80/font_candidate.bin", "mikro80/font.bin"},
+      {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
+     [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 4.0, {"М/80К DFFF", "-->"}, 384, 320},
+    {"Ut88", "ut88/ut88.conf", "ut88",
+     {{"ut88/ut88.rom", "ut88/ut88.rom"}, {"ut88/ut88_font_from_repo.bin", "ut88/font.bin"}},
+     [] { return rkGlyphs("ut88/ut88_font_from_repo.bin", 10); }, 2.0, {"*ЮТ/88*", "=>"}, 384, 320},
     // The boot loader waits for a program on tape; a key of the top row and
     // Return lead on to the Monitor (tests/machines/spec).
     {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
@@ -101,7 +113,7 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
     EXPECT_EQ(entry->configFile, row.configFile);
 
     shipped.runSeconds(row.seconds);
-    // A host frame: the bitmap machines draw their picture here.
+    // As the program's frame step does: machines without a retrace render here.
     shipped.machine->draw();
     ASSERT_NE(shipped.machine->getRenderer(), nullptr);
     CrtFrame frame = shipped.machine->getRenderer()->getFrame();

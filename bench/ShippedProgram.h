@@ -1,10 +1,10 @@
 #pragma once
-// A machine started as the program starts it, for the machine benchmarks: a
-// program directory of its own with the shipped kadmi.conf, the
-// configuration files of the machine's family folder and its firmware from
-// the shared test data, SDL's video and audio under the dummy drivers, and
-// an Emulation started from it with the given arguments. A benchmark whose
-// firmware is missing is skipped with an error.
+// A machine started as the program starts it, for the machine benchmarks:
+// a program directory of its own with the shipped kadmi.conf, the
+// configuration files of the machine's family folder and the firmware from
+// the shared test data under the names its configuration looks for; SDL's
+// video under the dummy driver for its window. Without the firmware the
+// benchmark is skipped with an error.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -17,25 +17,29 @@
 
 #include "core/Emulation.h"
 #include "core/Platform.h"
+#include "devices/CrtRenderer.h"
 #include "host/HostKey.h"
 #include "host/Pal.h"
 
-class BenchProgram {
-public:
-    // A file of the shared test data and where the configuration looks for it.
-    struct Firmware {
-        std::string testData;   // relative to the shared test data
-        std::string programDir; // relative to the program's directory
-    };
+namespace benchprogram {
 
-    BenchProgram(benchmark::State& state, const std::string& family, const std::vector<Firmware>& firmware,
-                 std::vector<std::string> args = {})
+// A file of the shared test data and where the configuration looks for it.
+struct Firmware {
+    std::string testData;
+    std::string programDir;
+};
+
+class ShippedProgram {
+public:
+    // args follow the program name on the command line (a machine option).
+    ShippedProgram(benchmark::State& state, const std::string& family, const std::vector<Firmware>& firmware,
+                   std::vector<std::string> args = {})
     {
-        const std::filesystem::path data(KADMI_BINARY_DIR);
-        const std::filesystem::path testData(KADMI_TESTDATA_DIR);
+        std::filesystem::path data(KADMI_BINARY_DIR);
+        std::filesystem::path testData(KADMI_TESTDATA_DIR);
         for (const Firmware& file : firmware)
             if (!std::filesystem::exists(testData / file.testData)) {
-                state.SkipWithError((family + " test data missing").c_str());
+                state.SkipWithError(("test data missing: " + file.testData).c_str());
                 return;
             }
         if (!SDL_getenv("SDL_VIDEODRIVER"))
@@ -51,8 +55,8 @@ public:
             return;
         }
         dir = pattern;
-        std::filesystem::copy_file(data / "kadmi.conf", dir / "kadmi.conf");
         std::filesystem::create_directories(dir / family);
+        std::filesystem::copy_file(data / "kadmi.conf", dir / "kadmi.conf");
         for (const auto& entry : std::filesystem::directory_iterator(data / family))
             if (entry.path().extension() == ".conf")
                 std::filesystem::copy_file(entry.path(), dir / family / entry.path().filename());
@@ -63,20 +67,20 @@ public:
         previousDir = palGetProgramDir();
         palSetProgramDir(dir.string());
 
-        argStore = std::move(args);
-        argStore.insert(argStore.begin(), "kadmi-lite");
-        for (std::string& arg : argStore)
-            argPointers.push_back(arg.data());
-        argPointers.push_back(nullptr);
-        emulation = std::make_unique<Emulation>(static_cast<int>(argStore.size()), argPointers.data());
+        args.insert(args.begin(), "kadmi-lite");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        emulation = std::make_unique<Emulation>(static_cast<int>(args.size()), argv.data());
         if (emulation->getPlatforms().empty()) {
-            state.SkipWithError((family + ": the machine did not start").c_str());
+            state.SkipWithError("the machine did not start");
             return;
         }
         machine = emulation->getPlatforms().front();
         masterHz = emulation->getFrequency(); // as kadmi.conf sets it
     }
-    ~BenchProgram()
+    ~ShippedProgram()
     {
         emulation.reset();
         if (!dir.empty()) {
@@ -87,24 +91,11 @@ public:
         if (videoStarted)
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
-    BenchProgram(const BenchProgram&) = delete;
-    BenchProgram& operator=(const BenchProgram&) = delete;
+    ShippedProgram(const ShippedProgram&) = delete;
+    ShippedProgram& operator=(const ShippedProgram&) = delete;
 
     bool started() const { return machine != nullptr; }
     void runSeconds(double seconds) { emulation->runTicks(static_cast<uint64_t>(seconds * static_cast<double>(masterHz))); }
-
-    // Presses and releases a host key, with time for the firmware's scan.
-    void tap(HostKey key, unsigned typed = 0)
-    {
-        emulation->processKey(machine->getWindow(), key, true, 0);
-        if (typed)
-            emulation->processKey(machine->getWindow(), HK_NONE, true, typed);
-        runSeconds(0.08);
-        if (typed)
-            emulation->processKey(machine->getWindow(), HK_NONE, false, typed);
-        emulation->processKey(machine->getWindow(), key, false, 0);
-        runSeconds(0.08);
-    }
 
     // Types a command line as the host does: key down with its text, key up.
     void type(const std::string& text)
@@ -116,15 +107,16 @@ public:
                           : ch == '0'                 ? HK_0
                           : ch == ','                 ? HK_COMMA
                                                       : HK_NONE;
-            tap(key, ch == '\r' ? 0 : static_cast<unsigned char>(ch));
+            unsigned typed = ch == '\r' ? 0 : static_cast<unsigned char>(ch);
+            emulation->processKey(machine->getWindow(), key, true, 0);
+            if (typed)
+                emulation->processKey(machine->getWindow(), HK_NONE, true, typed);
+            runSeconds(0.08);
+            if (typed)
+                emulation->processKey(machine->getWindow(), HK_NONE, false, typed);
+            emulation->processKey(machine->getWindow(), key, false, 0);
+            runSeconds(0.08);
         }
-    }
-
-    // Emulated seconds per host second, as the counter "realtime".
-    static void reportRealtime(benchmark::State& state, double secondsPerIteration)
-    {
-        double emulatedSeconds = static_cast<double>(state.iterations()) * secondsPerIteration;
-        state.counters["realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
     }
 
     std::filesystem::path dir;
@@ -135,6 +127,28 @@ public:
 private:
     bool videoStarted = false;
     std::string previousDir;
-    std::vector<std::string> argStore;
-    std::vector<char*> argPointers;
 };
+
+// The benchmark loop of the machines that render from video memory once per
+// host frame: each iteration an emulated 50 Hz frame, then the picture as the
+// program's frame step makes it (window: also drawn into the window).
+inline void runFramesRendering(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(frameTicks);
+        if (window)
+            program.machine->draw();
+        else
+            program.machine->getRenderer()->renderFrame();
+    }
+}
+
+// Emulated seconds per host second.
+inline void reportRealtime(benchmark::State& state, double secondsPerIteration)
+{
+    double emulatedSeconds = static_cast<double>(state.iterations()) * secondsPerIteration;
+    state.counters["realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
+}
+
+} // namespace benchprogram
