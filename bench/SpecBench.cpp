@@ -8,6 +8,7 @@
 // Needs the Monitor ROM (and Xonix.rks) of the shared test data.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 
 #include "ShippedProgram.h"
@@ -44,7 +45,8 @@ BENCHMARK(BM_SpecMonitor)->Unit(benchmark::kMicrosecond);
 
 void BM_SpecXonix(benchmark::State& state)
 {
-    ShippedProgram spec(state, "spec", {monitor}, {std::string(KADMI_TESTDATA_DIR) + "/spec/Xonix.rks"});
+    const std::filesystem::path xonix = std::filesystem::path(KADMI_TESTDATA_DIR) / "spec" / "Xonix.rks";
+    ShippedProgram spec(state, "spec", {monitor}, {xonix.string()});
     if (!spec.started())
         return;
     runFramesRendering(state, spec, false);
