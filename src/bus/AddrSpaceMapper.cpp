@@ -7,6 +7,11 @@ AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCoun
 {
 }
 
+AddrSpaceMapper::~AddrSpaceMapper()
+{
+    AddrSpace::layoutChanged();
+}
+
 uint8_t AddrSpaceMapper::readByte(int addr)
 {
     AddressableDevice* page = pages.empty() ? nullptr : pages[curPage];

@@ -98,7 +98,7 @@ protected:
     virtual bool routesStackAccesses() const { return false; }
     [[gnu::always_inline]] uint8_t stackRead(uint16_t addr)
     {
-        if (stackApart) [[unlikely]] {
+        if (*stackSelection) [[unlikely]] {
             leftPlainMemory = true;
             return memRead(addr);
         }
@@ -106,7 +106,7 @@ protected:
     }
     [[gnu::always_inline]] void stackWrite(uint16_t addr, uint8_t value)
     {
-        if (stackApart) [[unlikely]] {
+        if (*stackSelection) [[unlikely]] {
             leftPlainMemory = true;
             memWrite(addr, value);
         } else {
@@ -121,7 +121,9 @@ private:
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
     uint64_t busGeneration = 0; // the layout generation the pages are from
-    bool stackApart = false;    // stack accesses go to addrSpace, the rest to the pages
+    // Non-zero while stack accesses must go to addrSpace, the rest taking the
+    // pages: the decoder's own selection, or a constant 0.
+    const int* stackSelection;
 
     // One entry per address, null or the list of hooks there.
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;

@@ -25,8 +25,13 @@ public:
     void writeByte(int addr, uint8_t value) override;
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     // Every access but the stack's goes to page 0, so a processor may reach
-    // page 0 directly and bring only its stack accesses here.
-    AddressableDevice* nonStackTarget() const override { return pages[0]; }
+    // page 0 directly and bring only its stack accesses here, and only while
+    // another page is selected.
+    AddressableDevice* nonStackTarget(const int** stackSelection) const override
+    {
+        *stackSelection = &curPage;
+        return pages[0];
+    }
 
 private:
     bool stackAccess() const;
