@@ -5,33 +5,36 @@
 // host second ("realtime").
 //
 // The Apogey needs its monitor ROM, font and ROM disk of the shared test data.
+#include <benchmark/benchmark.h>
+
 #include "ShippedProgram.h"
 #include "bus/Ram.h"
 #include "machines/mikrosha/MikroshaTestMonitor.h"
 
 namespace {
 
-using benchmachine::ShippedProgram;
+using benchprogram::ShippedProgram;
 
 void BM_ApogeyMonitor(benchmark::State& state)
 {
-    ShippedProgram apogey(state, "apogey", "apogey",
-                          {{"apogey/apogee.rom", "apogey/apogee.rom", {}},
-                           {"apogey/apogee.fnt", "apogey/apogee.fnt", {}},
-                           {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin", {}}});
-    if (apogey.started())
-        apogey.runFrames(state, false);
+    ShippedProgram apogey(state, "apogey",
+                          {{"apogey/apogee.rom", "apogey/apogee.rom"},
+                           {"apogey/apogee.fnt", "apogey/apogee.fnt"},
+                           {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
+                          {"-apogey"});
+    if (!apogey.started())
+        return;
+    apogey.runSeconds(2); // past the monitor's start-up
+    benchprogram::runFrames(state, apogey, false);
+    benchprogram::reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_ApogeyMonitor)->Unit(benchmark::kMicrosecond);
 
 void BM_MikroshaTestMonitor(benchmark::State& state)
 {
-    // The monitor's loop writes port C, so the speaker's source takes the
-    // counter's share at every pass, with the speaker on and the counter running.
-    std::vector<uint8_t> rom = mikroshatest::testMonitor();
-    ShippedProgram mikrosha(state, "mikrosha", "mikrosha",
-                            {{"mikrosha/mikrosha.rom", "", rom}, {"mikrosha/mikrosha.fnt", "", mikroshatest::generatedFont()}},
-                            0.2);
+    ShippedProgram mikrosha(state, "mikrosha", {}, {"-mikrosha"},
+                            {{"mikrosha/mikrosha.rom", mikroshatest::testMonitor()},
+                             {"mikrosha/mikrosha.fnt", mikroshatest::generatedFont()}});
     if (!mikrosha.started())
         return;
     auto* ram = dynamic_cast<Ram*>(mikrosha.emulation->findObject(mikrosha.machine->getName() + ".ram"));
@@ -39,8 +42,11 @@ void BM_MikroshaTestMonitor(benchmark::State& state)
         state.SkipWithError("no RAM");
         return;
     }
+    // The speaker on and counter 2 running: a tone all along.
     ram->getBuffer()[mikroshatest::portCChoice] = 0x06;
-    mikrosha.runFrames(state, false);
+    mikrosha.runSeconds(0.2);
+    benchprogram::runFrames(state, mikrosha, false);
+    benchprogram::reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_MikroshaTestMonitor)->Unit(benchmark::kMicrosecond);
 

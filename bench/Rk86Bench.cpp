@@ -7,6 +7,8 @@
 // Reported as emulated seconds per host second ("realtime").
 //
 // Needs the monitor ROM and font of the shared test data.
+#include <benchmark/benchmark.h>
+
 #include <string>
 
 #include "ShippedProgram.h"
@@ -16,24 +18,28 @@
 
 namespace {
 
-using benchmachine::ShippedProgram;
-
-// The RK-86 started as the program starts it, with the test data's ROM and font.
-class Rk86Program : public ShippedProgram {
+// The RK-86 started as the program starts it, from a program directory of
+// its own with the shipped configuration and the test data's ROM and font,
+// run past the monitor's start-up.
+class Rk86Program : public benchprogram::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
-        : ShippedProgram(state, "rk86", "",
-                         {{"rk86/mon32.bin", "rk86/mon32.bin", {}}, {"rk86/rk_font.bin", "rk86/rk_font.bin", {}}})
+        : ShippedProgram(state, "rk86", {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
+        if (started())
+            runSeconds(2);
     }
 };
+
+using benchprogram::reportRealtime;
 
 void BM_Rk86Monitor(benchmark::State& state)
 {
     Rk86Program rk(state);
     if (!rk.started())
         return;
-    rk.runFrames(state, state.range(0) != 0);
+    benchprogram::runFrames(state, rk, state.range(0) != 0);
+    reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86Monitor)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -64,7 +70,7 @@ void BM_Rk86TapePlayback(benchmark::State& state)
         rk.emulation->runTicks(frameTicks);
     if (!reader->isPlaying())
         state.SkipWithError("the tape ended before the benchmark did");
-    ShippedProgram::reportRealtime(state, 1.0 / 50);
+    reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86TapePlayback)->Iterations(playbackFrames)->Unit(benchmark::kMicrosecond);
 

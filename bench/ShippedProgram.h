@@ -1,10 +1,10 @@
 #pragma once
-// A machine started as the program starts it, for the whole-machine
-// benchmarks: a program directory of its own with the shipped kadmi.conf,
-// the configuration files of the machine's family folder and its firmware
-// (from the shared test data, or bytes the benchmark makes), the machine
-// chosen with its command-line option, and SDL's dummy video driver for its
-// window. Run past the firmware's start-up before it is measured.
+// A machine started as the program starts it, for the machine benchmarks:
+// a program directory of its own with the shipped kadmi.conf, the
+// configuration files of the machine's family folder and the firmware from
+// the shared test data under the names its configuration looks for; SDL's
+// video under the dummy driver for its window. Without the firmware the
+// benchmark is skipped with an error.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,33 +14,41 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Emulation.h"
 #include "core/Platform.h"
+#include "devices/CrtRenderer.h"
 #include "host/HostKey.h"
 #include "host/Pal.h"
 
-namespace benchmachine {
+namespace benchprogram {
 
-// A file the machine's configuration looks for, relative to the program's
-// directory: copied from the shared test data, or the bytes given.
-struct ProgramFile {
+// A file of the shared test data and where the configuration looks for it.
+struct Firmware {
+    std::string testData;
     std::string programDir;
-    std::string testData;      // relative to the shared test data; empty: the bytes
+};
+
+// A file the benchmark makes itself (firmware written for it where none is
+// at hand) and where the configuration looks for it.
+struct MadeFile {
+    std::string programDir;
     std::vector<uint8_t> bytes;
 };
 
 class ShippedProgram {
 public:
-    ShippedProgram(benchmark::State& state, const std::string& family, const std::string& option,
-                   const std::vector<ProgramFile>& files, double startUpSeconds = 2)
+    // args follow the program name on the command line (a machine option).
+    ShippedProgram(benchmark::State& state, const std::string& family, const std::vector<Firmware>& firmware,
+                   std::vector<std::string> args = {}, const std::vector<MadeFile>& madeFiles = {})
     {
-        const std::filesystem::path data(KADMI_BINARY_DIR);
-        const std::filesystem::path testData(KADMI_TESTDATA_DIR);
-        for (const ProgramFile& file : files)
-            if (!file.testData.empty() && !std::filesystem::exists(testData / file.testData)) {
-                state.SkipWithError((family + " test data missing: " + file.testData).c_str());
+        std::filesystem::path data(KADMI_BINARY_DIR);
+        std::filesystem::path testData(KADMI_TESTDATA_DIR);
+        for (const Firmware& file : firmware)
+            if (!std::filesystem::exists(testData / file.testData)) {
+                state.SkipWithError(("test data missing: " + file.testData).c_str());
                 return;
             }
         if (!SDL_getenv("SDL_VIDEODRIVER"))
@@ -50,7 +58,7 @@ public:
         SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         videoStarted = true;
 
-        std::string pattern = (std::filesystem::temp_directory_path() / ("kadmi-" + family + "-bench-XXXXXX")).string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             state.SkipWithError("no temporary directory");
             return;
@@ -61,32 +69,30 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(data / family))
             if (entry.path().extension() == ".conf")
                 std::filesystem::copy_file(entry.path(), dir / family / entry.path().filename());
-        for (const ProgramFile& file : files) {
+        for (const Firmware& file : firmware) {
             std::filesystem::create_directories((dir / file.programDir).parent_path());
-            if (!file.testData.empty())
-                std::filesystem::copy_file(testData / file.testData, dir / file.programDir);
-            else
-                std::ofstream(dir / file.programDir, std::ios::binary)
-                    .write(reinterpret_cast<const char*>(file.bytes.data()),
-                           static_cast<std::streamsize>(file.bytes.size()));
+            std::filesystem::copy_file(testData / file.testData, dir / file.programDir);
+        }
+        for (const MadeFile& file : madeFiles) {
+            std::filesystem::create_directories((dir / file.programDir).parent_path());
+            std::ofstream(dir / file.programDir, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
         }
         previousDir = palGetProgramDir();
         palSetProgramDir(dir.string());
 
-        std::string program = "kadmi-lite";
-        std::string machineOption = option.empty() ? std::string() : "-" + option;
-        std::vector<char*> argv = {program.data()};
-        if (!machineOption.empty())
-            argv.push_back(machineOption.data());
+        args.insert(args.begin(), "kadmi-lite");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
         argv.push_back(nullptr);
-        emulation = std::make_unique<Emulation>(static_cast<int>(argv.size() - 1), argv.data());
+        emulation = std::make_unique<Emulation>(static_cast<int>(args.size()), argv.data());
         if (emulation->getPlatforms().empty()) {
-            state.SkipWithError((family + " did not start").c_str());
+            state.SkipWithError("the machine did not start");
             return;
         }
         machine = emulation->getPlatforms().front();
         masterHz = emulation->getFrequency(); // as kadmi.conf sets it
-        runSeconds(startUpSeconds);
     }
     ~ShippedProgram()
     {
@@ -127,25 +133,6 @@ public:
         }
     }
 
-    // Runs emulated 50 Hz frames flat out, drawing the window after each when
-    // asked, and reports emulated seconds per host second ("realtime").
-    void runFrames(benchmark::State& state, bool drawWindow)
-    {
-        const int64_t frameTicks = masterHz / 50;
-        for (auto _ : state) {
-            emulation->runTicks(static_cast<uint64_t>(frameTicks));
-            if (drawWindow)
-                machine->draw();
-        }
-        reportRealtime(state, 1.0 / 50);
-    }
-
-    static void reportRealtime(benchmark::State& state, double secondsPerIteration)
-    {
-        double emulatedSeconds = static_cast<double>(state.iterations()) * secondsPerIteration;
-        state.counters["realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
-    }
-
     std::filesystem::path dir;
     std::unique_ptr<Emulation> emulation;
     Platform* machine = nullptr;
@@ -156,4 +143,39 @@ private:
     std::string previousDir;
 };
 
-} // namespace benchmachine
+// The benchmark loop of the machines that render from video memory once per
+// host frame: each iteration an emulated 50 Hz frame, then the picture as the
+// program's frame step makes it (window: also drawn into the window).
+inline void runFramesRendering(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(frameTicks);
+        if (window)
+            program.machine->draw();
+        else
+            program.machine->getRenderer()->renderFrame();
+    }
+}
+
+// The benchmark loop of the 8275 machines, whose core renders at every
+// vertical retrace: each iteration an emulated 50 Hz frame (window: then
+// drawn into the window, as the program's frame step does).
+inline void runFrames(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(static_cast<uint64_t>(frameTicks));
+        if (window)
+            program.machine->draw();
+    }
+}
+
+// Emulated seconds per host second.
+inline void reportRealtime(benchmark::State& state, double secondsPerIteration)
+{
+    double emulatedSeconds = static_cast<double>(state.iterations()) * secondsPerIteration;
+    state.counters["realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
+}
+
+} // namespace benchprogram

@@ -10,11 +10,13 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
+// The stack selection of a bus that keeps the stack with everything else.
+const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest), hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -70,10 +72,18 @@ void Cpu8080Compatible::rebuildBusPages()
     // so does any bus that is not a plain AddrSpace.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
+    stackSelection = &stackWithTheRest;
+    AddressableDevice* plain = addrSpace;
+    const int* selection = &stackWithTheRest;
+    if (addrSpace && routesStackAccesses())
+        if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
+            plain = target;
+    // Otherwise every access takes the ordinary path, the stack's included.
+    if (plain && !cpuCycleWaits && typeid(*plain) == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(plain);
         readPages = space->directReadPages();
         writePages = space->directWritePages();
+        stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -47,6 +47,18 @@ const BootRow machines[] = {
      {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
       {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
      [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
+    // The Mikro-80 takes either monitor under one name.
+    {"Mikro80", "mikro80/mikro80.conf", "mikro80",
+     {{"mikro80/monitor_from_disassembly.bin", "mikro80/monitor.bin"},
+      {"mikro80/font_candidate.bin", "mikro80/font.bin"}, {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
+     [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 2.0, {"*МИКРО/80* MONITOR", ">"}, 384, 320},
+    {"Mikro80RkStyleMonitor", "mikro80/mikro80.conf", "mikro80",
+     {{"mikro80/monitor1989.bin", "mikro80/monitor.bin"}, {"mikro80/font_candidate.bin", "mikro80/font.bin"},
+      {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
+     [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 4.0, {"М/80К DFFF", "-->"}, 384, 320},
+    {"Ut88", "ut88/ut88.conf", "ut88",
+     {{"ut88/ut88.rom", "ut88/ut88.rom"}, {"ut88/ut88_font_from_repo.bin", "ut88/font.bin"}},
+     [] { return rkGlyphs("ut88/ut88_font_from_repo.bin", 10); }, 2.0, {"*ЮТ/88*", "=>"}, 384, 320},
 };
 
 std::string trimmed(const std::string& line)
@@ -96,6 +108,8 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
     EXPECT_EQ(entry->configFile, row.configFile);
 
     shipped.runSeconds(row.seconds);
+    // As the program's frame step does: machines without a retrace render here.
+    shipped.machine->draw();
     ASSERT_NE(shipped.machine->getRenderer(), nullptr);
     CrtFrame frame = shipped.machine->getRenderer()->getFrame();
     ASSERT_NE(frame.pixels, nullptr);

@@ -71,6 +71,13 @@ const Reference properties[] = {
     {"RkFddController fdd\n", "fdd.fddRegister = @", false},
     {"RkFddController fdd\n", "fdd.fdImage = 1, @", false},
     {"RamDisk disk = 2, 16\n", "disk.page = 0, @", false},
+    {"Mikro80Core core\n", "core.crtRenderer = @", false},
+    {"Mikro80Renderer renderer\n", "renderer.screenMemory = @", false},
+    {"Mikro80TapeRegister tapeReg\n", "tapeReg.tapeSoundSource = @", false},
+    {"Ut88Renderer renderer\n", "renderer.screenMemory = @", false},
+    {"Ut88AddrSpaceMapper mapper\n", "mapper.page = 0, @", false},
+    {"Ut88AddrSpaceMapper mapper\n", "mapper.cpu = @", false},
+    {"Ut88MemPageSelector selector\n", "selector.mapper = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
