@@ -12,6 +12,7 @@
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
 #include "machines/rkfamily/RkScreen.h"
+#include "machines/spec/SpecScreen.h"
 
 using namespace machinetest;
 
@@ -59,6 +60,10 @@ const BootRow machines[] = {
     {"Ut88", "ut88/ut88.conf", "ut88",
      {{"ut88/ut88.rom", "ut88/ut88.rom"}, {"ut88/ut88_font_from_repo.bin", "ut88/font.bin"}},
      [] { return rkGlyphs("ut88/ut88_font_from_repo.bin", 10); }, 2.0, {"*ЮТ/88*", "=>"}, 384, 320},
+    // The boot loader waits for a program on tape; a key of the top row and
+    // Return lead on to the Monitor (tests/machines/spec).
+    {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
+     [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
 };
 
 std::string trimmed(const std::string& line)

@@ -78,6 +78,12 @@ const Reference properties[] = {
     {"Ut88AddrSpaceMapper mapper\n", "mapper.page = 0, @", false},
     {"Ut88AddrSpaceMapper mapper\n", "mapper.cpu = @", false},
     {"Ut88MemPageSelector selector\n", "selector.mapper = @", false},
+    {"SpecCore core\n", "core.crtRenderer = @", false},
+    {"SpecRenderer renderer\n", "renderer.screenMemory = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.specKeyboard = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.videoRam = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
+    {"SpecPpi8255Circuit circuit\n", "circuit.beepSoundSource = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
