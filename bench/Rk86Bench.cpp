@@ -24,7 +24,8 @@ namespace {
 class Rk86Program : public benchprogram::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
-        : ShippedProgram(state, "rk86", {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
+        : ShippedProgram(state, "rk86",
+                         {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
         if (started())
             runSeconds(2);
