@@ -16,7 +16,10 @@ using namespace benchprogram;
 
 void BM_PartnerTestMonitor(benchmark::State& state)
 {
-    ShippedProgram partner(state, "partner", {}, {"-partner"}, partnertest::writeTestFirmware);
+    std::vector<MadeFile> firmware;
+    for (const partnertest::MadeFirmware& file : partnertest::testFirmware())
+        firmware.push_back({file.programDir, file.bytes});
+    ShippedProgram partner(state, "partner", {}, {"-partner"}, firmware);
     if (!partner.started())
         return;
     partner.runSeconds(1); // past the monitor's start-up

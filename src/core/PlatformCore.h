@@ -5,6 +5,7 @@
 // machine's frame to its window once per host frame.
 #include "core/EmuObject.h"
 
+class CrtRenderer;
 class EmuWindow;
 
 class PlatformCore : public EmuObject {
@@ -27,6 +28,11 @@ public:
     EmuWindow* getWindow() const { return window; }
 
 protected:
+    // The draw of a machine that has no retrace signal: its renderer draws
+    // the frame from memory now and the window shows it. Without a renderer
+    // nothing is drawn; without a window the frame is only rendered.
+    void renderAndShow(CrtRenderer* renderer);
+
     void listenToHrtc() { hrtcHeard = true; }
 
     EmuWindow* window = nullptr; // not owned

@@ -15,7 +15,8 @@ const int stackWithTheRest = 0;
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest),
+      hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -72,6 +73,9 @@ void Cpu8080Compatible::rebuildBusPages()
     readPages = noDirectPages;
     writePages = noDirectPages;
     stackSelection = &stackWithTheRest;
+    // A bus that maps the stack apart: the pages are its other target's, and
+    // the stack goes to the bus while its selection says so. Without pages
+    // every access takes the ordinary path, the stack's included.
     AddressableDevice* plain = addrSpace;
     const int* selection = &stackWithTheRest;
     if (addrSpace && routesStackAccesses())

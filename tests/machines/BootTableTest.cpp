@@ -11,7 +11,9 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/orion/OrionScreen.h"
 #include "machines/rkfamily/RkScreen.h"
+#include "machines/spec/SpecScreen.h"
 
 using namespace machinetest;
 
@@ -59,6 +61,14 @@ const BootRow machines[] = {
     {"Ut88", "ut88/ut88.conf", "ut88",
      {{"ut88/ut88.rom", "ut88/ut88.rom"}, {"ut88/ut88_font_from_repo.bin", "ut88/font.bin"}},
      [] { return rkGlyphs("ut88/ut88_font_from_repo.bin", 10); }, 2.0, {"*ЮТ/88*", "=>"}, 384, 320},
+    // The boot loader waits for a program on tape; a key of the top row and
+    // Return lead on to the Monitor (tests/machines/spec).
+    {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
+     [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
+    // The monitor unpacks its font from the ROM; the ROM disk waits for R.
+    {"Orion", "orion/orion.conf", "orion",
+     {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
+     [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
 };
 
 std::string trimmed(const std::string& line)

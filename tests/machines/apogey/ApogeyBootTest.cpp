@@ -84,12 +84,7 @@ TEST_F(ApogeyMachine, DumpCommandTypedThroughTheLayoutShowsTheRom)
 
     std::vector<uint8_t> rom = readBytes(dir / "apogey" / "apogee.rom");
     ASSERT_GE(rom.size(), 16u);
-    std::string expected = "F000";
-    for (int i = 0; i < 16; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", rom[i]);
-        expected += hex;
-    }
+    const std::string expected = rkDumpLine(0xF000, rom.data());
     std::string text = screenText();
     EXPECT_TRUE(contains(text, "==>D F000,F00F")) << text;
     EXPECT_TRUE(contains(text, expected)) << text << "\nexpected: " << expected;

@@ -74,7 +74,7 @@ TEST_F(PartnerMachine, MissingFilesAreReportedWithWhereTheyWereLookedFor)
 
 TEST_F(PartnerMachine, AShortDecoderPromIsReportedWithItsSize)
 {
-    writeFile(dir / "partner" / "decoder.bin", std::vector<uint8_t>(256, 0xFE));
+    machinetest::writeBytes(dir / "partner" / "decoder.bin", std::vector<uint8_t>(256, 0xFE));
     ASSERT_NO_FATAL_FAILURE(start({"-partner"}));
     const std::string log = recordingHost().log();
     EXPECT_EQ(log, "Decoder PROM file \"partner/decoder.bin\" holds 256 bytes, not 512 (looked for at " +

@@ -87,7 +87,7 @@ TEST_F(PartnerBus, ASectorOfDriveBSideOneIsReadIntoMemoryThroughTheDma)
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 7 + i / 1024);
     const std::filesystem::path disk = dir / "disk.odi";
-    writeFile(disk, image);
+    machinetest::writeBytes(disk, image);
     recordingHost().fileDialogAnswers.push_back(disk.string());
     machine->handleCommand(CMD_DISK_B);
     ASSERT_EQ(machine->getDiskB()->getPropertyValue("fileName"), disk.string());

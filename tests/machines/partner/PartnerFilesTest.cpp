@@ -58,7 +58,7 @@ protected:
     std::filesystem::path writeGame(const std::string& name)
     {
         const std::filesystem::path file = dir / name;
-        writeFile(file, rkFile(gameAt, gameProgram(), true));
+        machinetest::writeBytes(file, rkFile(gameAt, gameProgram(), true));
         return file;
     }
     void expectGameRunning()
@@ -103,7 +103,7 @@ TEST_F(PartnerFiles, LoadCommandReadsAnRkFileThroughTheInputHookAndShowsWhereItW
     for (int addr = 0x4200; addr <= 0x42FF; ++addr)
         data.push_back(savedByte(addr));
     const std::filesystem::path file = dir / "block.rkp";
-    writeFile(file, rkFile(0x4200, data, true));
+    machinetest::writeBytes(file, rkFile(0x4200, data, true));
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("I\r");
     runSeconds(0.2);

@@ -29,7 +29,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(prepare("partner", {}));
-        writeTestFirmware(dir);
+        for (const MadeFirmware& file : testFirmware()) {
+            std::filesystem::create_directories((dir / file.programDir).parent_path());
+            machinetest::writeBytes(dir / file.programDir, file.bytes);
+        }
     }
     void TearDown() override { tearDown(); }
 

@@ -2,8 +2,8 @@
 // Firmware of our own for the Partner, whose real ROMs and decoder PROM are
 // not at hand: a decoder PROM made from the machine's known memory maps, a
 // small monitor, a character generator and stand-ins for the module and BASIC
-// ROMs, written into a program directory under the names partner.conf looks
-// for. The tests and the benchmark run the machine on them.
+// ROMs, under the names partner.conf looks for them by. The tests and the
+// benchmark run the machine on them.
 //
 // The monitor starts at 0000 in map 0 (the system ROM's first 2 KiB), jumps
 // into the ROM's top, selects map 2 (RAM up to D7FF), programs the 8255, the
@@ -15,8 +15,6 @@
 // configuration hooks them) and prints the block's start and end; anything
 // else answers "?". The retrace handler counts frames at 7506.
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -290,24 +288,23 @@ constexpr uint8_t fddRomTag = 0x40;
 constexpr uint8_t mcpgRomTag = 0x60;
 constexpr uint8_t mcpgFontTag = 0x80;
 
-inline void writeFile(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
-{
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+// Every file partner.conf names, by its name beside the program.
+struct MadeFirmware {
+    std::string programDir;
+    std::vector<uint8_t> bytes;
+};
 
-// Every file partner.conf names, into the program directory.
-inline void writeTestFirmware(const std::filesystem::path& programDir)
+inline std::vector<MadeFirmware> testFirmware()
 {
-    const std::filesystem::path dir = programDir / "partner";
-    writeFile(dir / "partner.rom", testMonitor());
-    writeFile(dir / "decoder.bin", testProm());
-    writeFile(dir / "partner.d25", testFont());
-    writeFile(dir / "basic.rom", patternRom(0x2000, basicTag));
-    writeFile(dir / "fdd.rom", patternRom(0x800, fddRomTag));
-    writeFile(dir / "mcpg.rom", patternRom(0x800, mcpgRomTag));
-    writeFile(dir / "font.rom", patternRom(0x2000, mcpgFontTag));
+    return {
+        {"partner/partner.rom", testMonitor()},
+        {"partner/decoder.bin", testProm()},
+        {"partner/partner.d25", testFont()},
+        {"partner/basic.rom", patternRom(0x2000, basicTag)},
+        {"partner/fdd.rom", patternRom(0x800, fddRomTag)},
+        {"partner/mcpg.rom", patternRom(0x800, mcpgRomTag)},
+        {"partner/font.rom", patternRom(0x2000, mcpgFontTag)},
+    };
 }
 
 } // namespace partnertest

@@ -2,6 +2,8 @@
 // The screen of the RK-86 family's 8275 machines as text: their character set
 // is KOI-7, with the Cyrillic capitals on codes 0x60-0x7F, read either off the
 // controller's decoded frame or off the rendered picture with the font.
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,19 @@ inline std::string rkScreenText(const Crt8275Frame& frame)
     for (const std::string& line : rkScreenLines(frame))
         text += line + "\n";
     return text;
+}
+
+// A line of the monitors' dump command: the address and 16 bytes from it.
+inline std::string rkDumpLine(int address, const uint8_t* bytes)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", address);
+    std::string line = text;
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(text, sizeof text, " %02X", bytes[i]);
+        line += text;
+    }
+    return line;
 }
 
 // The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
