@@ -3,6 +3,8 @@
 // and repeating forms answer the clocks they add.
 #include "cpu/CpuZ80.h"
 
+#include <algorithm>
+
 #include "core/Emulation.h"
 #include "cpu/CpuWaits.h"
 #include "cpu/CpuZ80Forms.h"
@@ -20,17 +22,40 @@ constexpr int regFieldMemory = 6;
 
 // flatten: the bus access, forms and flag algorithms all go inline into the
 // step; the prefixed groups stay functions of their own.
+//
+// Inside the scheduler's run a step goes on with the next instructions while
+// nothing but plain memory is touched, no hook waits at PC and the scheduler
+// would pick this processor again: the same instructions at the same times,
+// without a pass through the scheduler for each.
 [[gnu::flatten]] void CpuZ80::runStep()
 {
     if (!hooksDisabled && runHooks(pc))
         return;
     // After the hooks: one that lets the instruction run may have remapped memory.
     syncBusPages();
-    if (cpuWaits) [[unlikely]]
+    const bool stepping = stepStop;
+    if (cpuWaits) [[unlikely]] {
         runStepWithWaits();
-    else
-        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
-    if (stepStop) [[unlikely]] {
+    } else {
+        leftPlainMemory = false;
+        // Outside a scheduler run the target is 0: exactly one instruction;
+        // so is the debugger's single step.
+        Emulation* const emulation = theEmulation;
+        const uint64_t target = emulation->getRunTarget();
+        const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
+        const bool hooksOn = !hooksDisabled;
+        const uint64_t divider = static_cast<uint64_t>(clockDivider);
+        for (;;) {
+            clock += divider * static_cast<unsigned>(executeInstruction());
+            ++instructionCount;
+            if (leftPlainMemory || clock >= end)
+                break;
+            if (hooksOn && getHooksAt(pc))
+                break;
+            emulation->advanceCurClock(clock);
+        }
+    }
+    if (stepping) [[unlikely]] {
         stepStop = false;
         requestDebugger();
     }
@@ -48,6 +73,7 @@ constexpr int regFieldMemory = 6;
         next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
     }
     int clocks = executeInstruction();
+    ++instructionCount;
     int waits = cpuWaits->instructionWaits(tag, opcode | next << 8, clocks);
     clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
 }

@@ -20,3 +20,8 @@ int WavSoundSource::sampleValue()
         return 0;
     return reader->getCurrentLevel() ? highLevel : 0;
 }
+
+bool WavSoundSource::isQuiet() const
+{
+    return muted || !reader->isPlaying();
+}

@@ -1,5 +1,7 @@
 #include "host/GeneralSoundSource.h"
 
+#include <algorithm>
+
 #include "core/Emulation.h"
 
 void GeneralSoundSource::accountToNow()
@@ -19,6 +21,10 @@ GeneralSoundSource::~GeneralSoundSource()
 void GeneralSoundSource::setValue(int level)
 {
     bringMixerUpToDate();
+    // The mixer may have passed a quiet source by: its interval begins at the
+    // last sample all the same.
+    if (isQuiet())
+        lastSampleTime = std::max(lastSampleTime, lastMixerSampleTime());
     accountToNow();
     value = level;
 }

@@ -51,18 +51,31 @@ public:
     int getVolume() const { return volume; }
     int getTicksPerSample() const { return ticksPerSample; }
     uint64_t getNextSampleTime() const { return nextSampleTime; }
+    uint64_t getLastSampleTime() const { return lastSampleTime; }
 
 private:
     void takeSamplesBefore(uint64_t end);
+    int mixLoudSources() const;
+    int16_t scaled(int sum) const;
+    void advanceSampleTime();
+    void queue(int16_t sample);
+    void flushQueued();
     int carryAfter(int& acc) const;
+    uint64_t sampleTimeAfter(uint64_t samples) const;
+    void takeSilenceBefore(uint64_t end);
     bool everySourceBringsMixerUpToDate() const;
+    void noteLoudSources();
 
     std::vector<SoundSource*> sources;
+    std::vector<SoundSource*> loudSources; // those not quiet, noted when a run of samples begins
     int sampleRate = 48000;
     int ticksPerSample = 300; // whole master ticks per sample
     int ticksRemainder = 0;   // master frequency mod sampleRate
     int remainderAcc = 0;     // carried remainder, always below sampleRate
     uint64_t nextSampleTime = 0;
+    uint64_t lastSampleTime = 0;  // of the last sample taken
+    int16_t queued[batchSamples]; // samples not yet handed to the host
+    int queuedCount = 0;
     bool takingSamples = false; // a source asked for its level cannot start a catch-up
     bool muted = false;
     int volume = 4;

@@ -25,6 +25,13 @@ void SoundSource::bringMixerUpToDate()
         theEmulation->getSoundMixer()->catchUp();
 }
 
+uint64_t SoundSource::lastMixerSampleTime()
+{
+    if (theEmulation && theEmulation->getSoundMixer())
+        return theEmulation->getSoundMixer()->getLastSampleTime();
+    return 0;
+}
+
 bool SoundSource::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (EmuObject::setProperty(propertyName, values))

@@ -10,6 +10,14 @@
 // what it would report and in its own destructor, and says so by answering
 // true to bringsMixerUpToDate(). A source that does not (the default) keeps
 // the mixer taking one sample per scheduler step, always correct but slower.
+//
+// Such a source may also answer true to isQuiet() while its sample is 0 and
+// stays 0 until it next brings the mixer up to date: the mixer then does not
+// ask it, and takes the samples of a machine that makes no sound as silence
+// at once. A quiet source that starts to sound restarts its averaging at
+// lastMixerSampleTime(), as if it had been asked at every sample.
+#include <cstdint>
+
 #include "core/EmuObject.h"
 
 class SoundSource : public EmuObject {
@@ -19,6 +27,7 @@ public:
 
     virtual int sampleValue() = 0;
     virtual bool bringsMixerUpToDate() const { return false; }
+    virtual bool isQuiet() const { return false; }
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     std::string getPropertyValue(const std::string& propertyName) override;
@@ -29,6 +38,8 @@ public:
     // reports what it did. A chip whose state a source reads (a timer, a sound
     // generator) calls it too, before each change of that state.
     static void bringMixerUpToDate();
+    // The master time of the last sample the mixer took.
+    static uint64_t lastMixerSampleTime();
 
 protected:
     bool muted = false;
