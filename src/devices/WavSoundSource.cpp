@@ -21,7 +21,8 @@ int WavSoundSource::sampleValue()
     return reader->getCurrentLevel() ? highLevel : 0;
 }
 
-bool WavSoundSource::isQuiet() const
+bool WavSoundSource::isSteady(int& level) const
 {
+    level = 0;
     return muted || !reader->isPlaying();
 }

@@ -67,11 +67,11 @@ void palQueueSamples(const int16_t* samples, int count)
         SDL_UnlockAudioDevice(audioDevice);
 }
 
-void palQueueSilence(uint64_t count)
+void palQueueRepeated(int16_t sample, uint64_t count)
 {
     if (audioDevice != 0)
         SDL_LockAudioDevice(audioDevice);
-    ring.queueRepeated(0, count);
+    ring.queueRepeated(sample, count);
     if (audioDevice != 0)
         SDL_UnlockAudioDevice(audioDevice);
 }

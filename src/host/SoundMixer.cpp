@@ -39,16 +39,21 @@ void SoundMixer::takeSample()
 void SoundMixer::noteLoudSources()
 {
     loudSources.clear();
-    for (SoundSource* source : sources)
-        if (!source->isQuiet())
+    steadySum = 0;
+    for (SoundSource* source : sources) {
+        int level = 0;
+        if (source->isSteady(level))
+            steadySum += level;
+        else
             loudSources.push_back(source);
+    }
 }
 
 int SoundMixer::mixLoudSources() const
 {
     // Every source is asked, muted or not, so each one's interval ends here;
-    // a quiet one would answer 0 and restarts its interval itself.
-    int sum = 0;
+    // a steady one would answer its level and restarts its interval itself.
+    int sum = steadySum;
     for (SoundSource* source : loudSources)
         sum += source->sampleValue();
     return sum;
@@ -111,11 +116,11 @@ void SoundMixer::catchUp()
 
 void SoundMixer::takeSamplesBefore(uint64_t end)
 {
-    // A source changes from quiet to loud only after it brought the mixer up
-    // to date, never within these samples.
+    // A steady source changes only after it brought the mixer up to date,
+    // never within these samples.
     noteLoudSources();
     if (loudSources.empty()) {
-        takeSilenceBefore(end);
+        takeSteadyBefore(end);
         return;
     }
     // Each late sample is taken at its own time, so that sources reading the
@@ -134,12 +139,25 @@ void SoundMixer::takeSamplesBefore(uint64_t end)
     flushQueued();
 }
 
-void SoundMixer::takeSilenceBefore(uint64_t end)
+void SoundMixer::takeSteadyBefore(uint64_t end)
 {
-    // Silence needs no sample's own time: the count due, and the times and
-    // the remainder after them, come at once.
-    if (nextSampleTime >= end)
+    // Samples that are all the same need no sample's own time. A few (a
+    // catch-up between two changes) step on as usual; for more, the count
+    // due and the times and the remainder after them come at once.
+    constexpr int steppedSamples = 64;
+    const int16_t sample = scaled(steadySum);
+    for (int i = 0; i < steppedSamples; ++i) {
+        if (nextSampleTime >= end) {
+            flushQueued();
+            return;
+        }
+        advanceSampleTime();
+        queue(sample);
+    }
+    if (nextSampleTime >= end) {
+        flushQueued();
         return;
+    }
     uint64_t low = 1;
     uint64_t high = 1;
     while (sampleTimeAfter(high) < end) {
@@ -160,7 +178,7 @@ void SoundMixer::takeSilenceBefore(uint64_t end)
     nextSampleTime = sampleTimeAfter(count);
     remainderAcc = static_cast<int>(carried % static_cast<uint64_t>(sampleRate));
     flushQueued();
-    palQueueSilence(count);
+    palQueueRepeated(sample, count);
 }
 
 uint64_t SoundMixer::sampleTimeAfter(uint64_t samples) const

@@ -13,6 +13,10 @@
 // changes what a sample would be first calls catchUp(), which takes every
 // sample due by the current time as if at its own time. The samples queued are
 // the same as one at a time; after every scheduler run none is pending.
+//
+// Sources that say they are steady (SoundSource::isSteady) are not asked;
+// while every one is, the samples are all the same and are taken at once, and
+// a batch's samples reach the host under one lock.
 #include <cstdint>
 #include <vector>
 
@@ -62,12 +66,13 @@ private:
     void flushQueued();
     int carryAfter(int& acc) const;
     uint64_t sampleTimeAfter(uint64_t samples) const;
-    void takeSilenceBefore(uint64_t end);
+    void takeSteadyBefore(uint64_t end);
     bool everySourceBringsMixerUpToDate() const;
     void noteLoudSources();
 
     std::vector<SoundSource*> sources;
-    std::vector<SoundSource*> loudSources; // those not quiet, noted when a run of samples begins
+    std::vector<SoundSource*> loudSources; // those not steady, noted when a run of samples begins
+    int steadySum = 0;                     // the levels of the steady ones
     int sampleRate = 48000;
     int ticksPerSample = 300; // whole master ticks per sample
     int ticksRemainder = 0;   // master frequency mod sampleRate

@@ -32,6 +32,13 @@ uint64_t SoundSource::lastMixerSampleTime()
     return 0;
 }
 
+uint64_t SoundSource::nextMixerSampleTime()
+{
+    if (theEmulation && theEmulation->getSoundMixer())
+        return theEmulation->getSoundMixer()->getNextSampleTime();
+    return 0;
+}
+
 bool SoundSource::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (EmuObject::setProperty(propertyName, values))
