@@ -34,6 +34,7 @@ targets=(
   "config_reader -max_len=4096"
   "wav_reader -max_len=4096"
   "rk_file_loader -max_len=70000"
+  "lvov_file_loader -max_len=90000"
 )
 
 # A fuzzer written but left out of the list would never run.

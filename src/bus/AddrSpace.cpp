@@ -139,14 +139,17 @@ bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValue
 
 // --- Direct pages -------------------------------------------------------------
 
-uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard)
+uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard, int* tag)
 {
     // Exact classes only: a derived memory (a video RAM that watches its
     // writes) must keep its own readByte and writeByte.
     const std::type_info& type = typeid(*device);
-    if (type == typeid(Ram))
+    if (type == typeid(Ram)) {
+        *tag = device->getTag();
         return static_cast<Ram*>(device)->directByte(addr);
+    }
     if (type == typeid(Rom)) {
+        *tag = 0;
         if (!forWrite)
             return static_cast<Rom*>(device)->directByte(addr);
         *discard = true;
@@ -161,33 +164,36 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
         int index = findRange(table, addr, &deviceAddr);
         if (index < 0)
             return nullptr;
-        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
+        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard, tag);
     }
     return nullptr;
 }
 
-void AddrSpace::buildPages(bool forWrite, uint8_t** pages)
+void AddrSpace::buildPages(bool forWrite, uint8_t** pages, int* tags)
 {
     for (int page = 0; page < directPageCount; ++page) {
         int start = page << directPageBits;
         bool firstDiscard = false;
-        uint8_t* base = resolveDirect(this, start, forWrite, &firstDiscard);
+        int firstTag = 0;
+        uint8_t* base = resolveDirect(this, start, forWrite, &firstDiscard, &firstTag);
         bool usable = base || firstDiscard;
         // The whole page must land contiguously in one buffer (or all of it be
-        // discarded), or it takes the ordinary path.
+        // discarded) with one tag, or it takes the ordinary path.
         for (int i = 1; usable && i < directPageSize; ++i) {
             bool discard = false;
-            uint8_t* byte = resolveDirect(this, start + i, forWrite, &discard);
-            usable = firstDiscard ? discard : byte == base + i;
+            int tag = 0;
+            uint8_t* byte = resolveDirect(this, start + i, forWrite, &discard, &tag);
+            usable = (firstDiscard ? discard : byte == base + i) && tag == firstTag;
         }
         pages[page] = !usable ? nullptr : firstDiscard ? discardPage : base;
+        tags[page] = usable ? firstTag : 0;
     }
 }
 
 void AddrSpace::rebuildDirectPages()
 {
-    buildPages(false, readPages);
-    buildPages(true, writePages);
+    buildPages(false, readPages, readPageTags);
+    buildPages(true, writePages, writePageTags);
     builtGeneration = layoutGeneration;
 }
 

@@ -54,6 +54,21 @@ public:
             rebuildDirectPages();
         return writePages;
     }
+    // The access tag of the memory behind each direct page (a Ram's tag, 0
+    // for a Rom and for discarded writes), so that a processor with a
+    // per-access wait model can use the direct pages too.
+    const int* directReadTags()
+    {
+        if (builtGeneration != layoutGeneration) [[unlikely]]
+            rebuildDirectPages();
+        return readPageTags;
+    }
+    const int* directWriteTags()
+    {
+        if (builtGeneration != layoutGeneration) [[unlikely]]
+            rebuildDirectPages();
+        return writePageTags;
+    }
 
     // Any change that can move a byte of any bus calls this; holders of
     // direct pages compare generations before using them.
@@ -62,8 +77,9 @@ public:
 
     // The host byte behind addr of device, when device is plain memory (or an
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
-    // that the byte is a Rom's, whose writes are ignored.
-    static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard);
+    // that the byte is a Rom's, whose writes are ignored. *tag gets the tag
+    // the memory reports (0 for a Rom).
+    static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard, int* tag);
 
 private:
     // Parallel arrays in one order, by first address ascending.
@@ -80,7 +96,7 @@ private:
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
     void rebuildDirectPages();
-    void buildPages(bool forWrite, uint8_t** pages);
+    void buildPages(bool forWrite, uint8_t** pages, int* tags);
 
     static inline uint64_t layoutGeneration = 1;
 
@@ -91,5 +107,7 @@ private:
     uint64_t builtGeneration = 0;
     uint8_t* readPages[directPageCount] = {};
     uint8_t* writePages[directPageCount] = {};
+    int readPageTags[directPageCount] = {};
+    int writePageTags[directPageCount] = {};
     uint8_t discardPage[directPageSize] = {};
 };

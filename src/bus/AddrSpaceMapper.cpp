@@ -1,20 +1,27 @@
 #include "bus/AddrSpaceMapper.h"
 
+#include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 
 AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCount : 0, nullptr)
 {
 }
 
+AddrSpaceMapper::~AddrSpaceMapper()
+{
+    // A processor reading through this mapper's pages takes them anew.
+    AddrSpace::layoutChanged();
+}
+
 uint8_t AddrSpaceMapper::readByte(int addr)
 {
-    AddressableDevice* page = pages.empty() ? nullptr : pages[curPage];
+    AddressableDevice* page = currentPage();
     return page ? page->readByte(addr) : 0xFF;
 }
 
 void AddrSpaceMapper::writeByte(int addr, uint8_t value)
 {
-    if (AddressableDevice* page = pages.empty() ? nullptr : pages[curPage])
+    if (AddressableDevice* page = currentPage())
         page->writeByte(addr, value);
 }
 
@@ -29,6 +36,7 @@ bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
     if (index < 0 || index >= getPageCount() || leadsTo(device, this))
         return false;
     pages[index] = device;
+    AddrSpace::layoutChanged();
     return true;
 }
 

@@ -15,6 +15,7 @@ public:
     static constexpr int maxPageCount = 256;
 
     explicit AddrSpaceMapper(int pageCount);
+    ~AddrSpaceMapper() override;
 
     uint8_t readByte(int addr) override;
     void writeByte(int addr, uint8_t value) override;
@@ -24,6 +25,8 @@ public:
     // Out-of-range pages leave the selection as it is.
     void setCurPage(int page);
     int getCurPage() const { return curPage; }
+    // The device of the selected page; null when it is empty.
+    AddressableDevice* currentPage() const { return pages.empty() ? nullptr : pages[curPage]; }
     int getPageCount() const { return static_cast<int>(pages.size()); }
     // A device that leads back to this mapper is not taken: false, as for
     // an index outside the pages.

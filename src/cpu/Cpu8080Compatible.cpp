@@ -10,11 +10,12 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
+const int noTags[AddrSpace::directPageCount] = {};
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(noTags), writeTags(noTags), hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -66,14 +67,27 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 
 void Cpu8080Compatible::rebuildBusPages()
 {
-    // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus that is not a plain AddrSpace.
+    // Any bus that is not a plain AddrSpace, or a mapper's page that is one,
+    // goes the ordinary way. With per-access waits the pages still serve:
+    // each page carries the tag its accesses are charged by.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
+    readTags = noTags;
+    writeTags = noTags;
+    busMapper = nullptr;
+    AddressableDevice* bus = addrSpace;
+    if (bus && typeid(*bus) == typeid(AddrSpaceMapper)) {
+        // A page switch is a compare away: the pages are taken anew then.
+        busMapper = static_cast<AddrSpaceMapper*>(bus);
+        busMapperPage = busMapper->getCurPage();
+        bus = busMapper->currentPage();
+    }
+    if (bus && typeid(*bus) == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(bus);
         readPages = space->directReadPages();
         writePages = space->directWritePages();
+        readTags = space->directReadTags();
+        writeTags = space->directWriteTags();
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bus/AddrSpace.h"
+#include "bus/AddrSpaceMapper.h"
 #include "cpu/Cpu.h"
 
 class Cpu8080Compatible : public Cpu {
@@ -65,28 +66,48 @@ protected:
 
     // Memory access of the hot path: a byte of a page that the AddrSpace maps
     // straight onto plain memory is read or written in place, every other one
-    // goes through memRead and memWrite. The same bytes, the same order, no
-    // call where a table serves. syncBusPages must run at the start of every
-    // step that uses them (it is one compare while nothing changes).
+    // goes through memRead and memWrite. The same bytes, the same order, the
+    // same waits, no call where a table serves. syncBusPages must run at the
+    // start of every step that uses them (it is a compare or two while
+    // nothing changes).
     [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
     {
-        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
+        const int index = addr >> AddrSpace::directPageBits;
+        if (uint8_t* page = readPages[index]) {
+            if (cpuCycleWaits) [[unlikely]]
+                chargeAccessWaits(readTags[index]);
             return page[addr & AddrSpace::directPageMask];
+        }
         leftPlainMemory = true;
         return memRead(addr);
     }
     [[gnu::always_inline]] void busWrite(uint16_t addr, uint8_t value)
     {
-        if (uint8_t* page = writePages[addr >> AddrSpace::directPageBits])
+        const int index = addr >> AddrSpace::directPageBits;
+        if (uint8_t* page = writePages[index]) {
+            if (cpuCycleWaits) [[unlikely]]
+                chargeAccessWaits(writeTags[index]);
             page[addr & AddrSpace::directPageMask] = value;
-        else {
+        } else {
             leftPlainMemory = true;
             memWrite(addr, value);
         }
     }
+    // The byte at addr and the tag of its memory, read without waits or side
+    // effects on plain memory: what a per-instruction wait model is shown.
+    uint8_t busPeekTagged(uint16_t addr, int* tag)
+    {
+        const int index = addr >> AddrSpace::directPageBits;
+        if (const uint8_t* page = readPages[index]) {
+            *tag = readTags[index];
+            return page[addr & AddrSpace::directPageMask];
+        }
+        return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
+    }
     void syncBusPages()
     {
-        if (busGeneration != AddrSpace::getLayoutGeneration())
+        if (busGeneration != AddrSpace::getLayoutGeneration() ||
+            (busMapper && busMapper->getCurPage() != busMapperPage)) [[unlikely]]
             rebuildBusPages();
     }
 
@@ -96,7 +117,12 @@ private:
 
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
+    const int* readTags;        // the tags of the memory behind them
+    const int* writeTags;
     uint64_t busGeneration = 0; // the layout generation the pages are from
+    // A mapper in front of the AddrSpace, and the page the pages are of.
+    AddrSpaceMapper* busMapper = nullptr;
+    int busMapperPage = 0;
 
     // One entry per address, null or the list of hooks there.
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;

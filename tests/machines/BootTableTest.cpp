@@ -11,6 +11,7 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/lvov/LvovScreen.h"
 #include "machines/rkfamily/RkScreen.h"
 
 using namespace machinetest;
@@ -47,6 +48,9 @@ const BootRow machines[] = {
      {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
       {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
      [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
+    // After some six seconds of its start-up picture; the ROM's own font.
+    {"Lvov", "lvov/lvov.conf", "lvov", {{"lvov/lviv.bin", "lvov/lviv.bin"}}, [] { return lvovtest::lvovGlyphs(); },
+     8.0, {"BASIC 2.0  ПК-01 'ЛЬВIВ'", "GO"}, 256, 256},
 };
 
 std::string trimmed(const std::string& line)
@@ -97,6 +101,8 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
 
     shipped.runSeconds(row.seconds);
     ASSERT_NE(shipped.machine->getRenderer(), nullptr);
+    // As the host's frame step does: a bitmap screen is rendered as it draws.
+    shipped.machine->draw();
     CrtFrame frame = shipped.machine->getRenderer()->getFrame();
     ASSERT_NE(frame.pixels, nullptr);
     const GlyphSet glyphs = row.glyphs();

@@ -71,6 +71,14 @@ const Reference properties[] = {
     {"RkFddController fdd\n", "fdd.fddRegister = @", false},
     {"RkFddController fdd\n", "fdd.fdImage = 1, @", false},
     {"RamDisk disk = 2, 16\n", "disk.page = 0, @", false},
+    {"LvovCore core\n", "core.crtRenderer = @", false},
+    {"LvovRenderer renderer\n", "renderer.screenMemory = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.renderer = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.tapeSoundSource = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.mapper = @", false},
+    {"LvovPpi8255Circuit2 circuit\n", "circuit.lvovKeyboard = @", false},
+    {"LvovFileLoader loader\n", "loader.videoAddrSpace = @", false},
+    {"LvovFileLoader loader\n", "loader.ioAddrSpace = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.

@@ -1,0 +1,12 @@
+#pragma once
+// The Lvov's per-instruction waits: the 8255s are slow enough that every IN
+// and OUT costs the processor one clock more.
+#include "cpu/CpuWaits.h"
+
+class LvovCpuWaits : public CpuWaits {
+public:
+    static constexpr int opcodeOut = 0xD3;
+    static constexpr int opcodeIn = 0xDB;
+
+    int instructionWaits(int tag, int opcode, int clocks) override;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The Lvov screen: 256 x 256 pixels of two bits each from the 16 KiB video
+// RAM, 64 bytes a line. A byte holds four pixels: pixel k (0 leftmost) takes
+// bit 7-k as the high bit of its code and bit 3-k as the low bit. The four
+// codes become colours through the palette register (port B bits 6-0 of the
+// system 8255), each bit of it inverting or switching one gun of one code:
+//
+//   code   R              G              B
+//   0      !(p3 ^ p4)     p5             !(p2 ^ p6)
+//   1      !(p0 ^ p4)     p5             !p6
+//   2      p4             !p5            p6
+//   3      !p4            !(p1 ^ p5)     p6
+//
+// The picture is drawn whole from memory once per host frame. With the
+// visible area the frame is a 261 x 288 television picture with the screen
+// from line 25 down and a black border.
+//
+// Properties (offered to EmuObject first): "screenMemory" (a Ram),
+// "visibleArea" ("yes"/"no"). Read back: "visibleArea", "crtMode".
+#include <cstdint>
+
+#include "devices/CrtRenderer.h"
+
+class LvovRenderer : public CrtRenderer {
+public:
+    static constexpr int screenWidth = 256;
+    static constexpr int screenHeight = 256;
+    static constexpr int bytesPerLine = screenWidth / 4;
+    static constexpr int screenBytes = bytesPerLine * screenHeight;
+    static constexpr int visibleWidth = 261;
+    static constexpr int visibleHeight = 288;
+    static constexpr int visibleTop = 25;
+    static constexpr int visibleLeft = 0;
+
+    // Indexed by R * 4 + G * 2 + B.
+    static constexpr uint32_t lvovPalette[8] = {
+        0x000000, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
+    };
+
+    LvovRenderer();
+
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    std::string getPropertyValue(const std::string& propertyName) override;
+
+    void renderFrame() override;
+    void toggleVisibleArea() override { visibleArea = !visibleArea; }
+
+    void setPaletteReg(uint8_t value) { paletteReg = value & 0x7F; }
+    uint8_t getPaletteReg() const { return paletteReg; }
+    bool getVisibleArea() const { return visibleArea; }
+
+    // The colour of a pixel code under a palette register value.
+    static uint32_t colourOf(int code, uint8_t palette);
+
+private:
+    void drawScreen(uint32_t* origin, int stride) const;
+
+    const uint8_t* screenMemory = nullptr; // the video Ram's buffer, not owned
+    int screenMemorySize = 0;
+    uint8_t paletteReg = 0;
+    bool visibleArea = false;
+};
