@@ -12,37 +12,34 @@
 #include <string>
 
 #include "ShippedProgram.h"
-#include "core/Emulation.h"
-#include "core/Platform.h"
 #include "cpu/Cpu.h"
 #include "devices/WavReader.h"
 #include "devices/WavWriter.h"
 
 namespace {
 
-using benchmachine::reportRealtime;
-
-// The RK-86 from its shipped configuration, past the monitor's start-up.
-class Rk86Program : public benchmachine::ShippedProgram {
+// The RK-86 started as the program starts it, from a program directory of
+// its own with the shipped configuration and the test data's ROM and font,
+// run past the monitor's start-up.
+class Rk86Program : public benchprogram::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
-        : ShippedProgram(state, "rk86", "rk86.conf", {"mon32.bin", "rk_font.bin"}, "rk86")
+        : ShippedProgram(state, "rk86",
+                         {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
         if (started())
             runSeconds(2);
     }
 };
 
+using benchprogram::reportRealtime;
+
 void BM_Rk86Monitor(benchmark::State& state)
 {
     Rk86Program rk(state);
     if (!rk.started())
         return;
-    const int64_t frameTicks = rk.masterHz / 50;
-    for (auto _ : state) {
-        rk.emulation->runTicks(frameTicks);
-        if (state.range(0)) rk.machine->draw();
-    }
+    benchprogram::runFrames(state, rk, state.range(0) != 0);
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86Monitor)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,38 +1,54 @@
 #pragma once
-// A machine started as the program starts it, for the whole-machine
-// benchmarks: a program directory of its own with the shipped kadmi.conf, the
-// machine's configuration file and its firmware from the shared test data,
-// and an Emulation started with the machine's command-line option, under
-// SDL's dummy video and audio drivers. Without the firmware the benchmark is
-// skipped with an error.
+// A machine started as the program starts it, for the machine benchmarks:
+// a program directory of its own with the shipped kadmi.conf, the
+// configuration files of the machine's family folder and the firmware from
+// the shared test data under the names its configuration looks for; SDL's
+// video under the dummy driver for its window. Without the firmware the
+// benchmark is skipped with an error.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Emulation.h"
 #include "core/Platform.h"
+#include "devices/CrtRenderer.h"
 #include "host/HostKey.h"
 #include "host/Pal.h"
 
-namespace benchmachine {
+namespace benchprogram {
+
+// A file of the shared test data and where the configuration looks for it.
+struct Firmware {
+    std::string testData;
+    std::string programDir;
+};
+
+// A file the benchmark makes itself (firmware written for it where none is
+// at hand) and where the configuration looks for it.
+struct MadeFile {
+    std::string programDir;
+    std::vector<uint8_t> bytes;
+};
 
 class ShippedProgram {
 public:
-    // family: the folder of the configuration file and of the firmware in
-    // the shared test data; firmware: the files of that folder it needs.
-    ShippedProgram(benchmark::State& state, const std::string& family, const std::string& configFile,
-                   const std::vector<std::string>& firmware, const std::string& option)
+    // args follow the program name on the command line (a machine option).
+    ShippedProgram(benchmark::State& state, const std::string& family, const std::vector<Firmware>& firmware,
+                   std::vector<std::string> args = {}, const std::vector<MadeFile>& madeFiles = {})
     {
         std::filesystem::path data(KADMI_BINARY_DIR);
-        std::filesystem::path testData = std::filesystem::path(KADMI_TESTDATA_DIR) / family;
-        for (const std::string& file : firmware)
-            if (!std::filesystem::exists(testData / file)) {
-                state.SkipWithError((family + " test data missing").c_str());
+        std::filesystem::path testData(KADMI_TESTDATA_DIR);
+        for (const Firmware& file : firmware)
+            if (!std::filesystem::exists(testData / file.testData)) {
+                state.SkipWithError(("test data missing: " + file.testData).c_str());
                 return;
             }
         if (!SDL_getenv("SDL_VIDEODRIVER"))
@@ -50,18 +66,29 @@ public:
         dir = pattern;
         std::filesystem::create_directories(dir / family);
         std::filesystem::copy_file(data / "kadmi.conf", dir / "kadmi.conf");
-        std::filesystem::copy_file(data / family / configFile, dir / family / configFile);
-        for (const std::string& file : firmware)
-            std::filesystem::copy_file(testData / file, dir / family / file);
+        for (const auto& entry : std::filesystem::directory_iterator(data / family))
+            if (entry.path().extension() == ".conf")
+                std::filesystem::copy_file(entry.path(), dir / family / entry.path().filename());
+        for (const Firmware& file : firmware) {
+            std::filesystem::create_directories((dir / file.programDir).parent_path());
+            std::filesystem::copy_file(testData / file.testData, dir / file.programDir);
+        }
+        for (const MadeFile& file : madeFiles) {
+            std::filesystem::create_directories((dir / file.programDir).parent_path());
+            std::ofstream(dir / file.programDir, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+        }
         previousDir = palGetProgramDir();
         palSetProgramDir(dir.string());
 
-        std::string program = "kadmi-lite";
-        std::string machineOption = "-" + option;
-        char* argv[] = {program.data(), machineOption.data(), nullptr};
-        emulation = std::make_unique<Emulation>(2, argv);
+        args.insert(args.begin(), "kadmi-lite");
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        emulation = std::make_unique<Emulation>(static_cast<int>(args.size()), argv.data());
         if (emulation->getPlatforms().empty()) {
-            state.SkipWithError((family + " did not start").c_str());
+            state.SkipWithError("the machine did not start");
             return;
         }
         machine = emulation->getPlatforms().front();
@@ -78,6 +105,8 @@ public:
         if (videoStarted)
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
+    ShippedProgram(const ShippedProgram&) = delete;
+    ShippedProgram& operator=(const ShippedProgram&) = delete;
 
     bool started() const { return machine != nullptr; }
     void runSeconds(double seconds) { emulation->runTicks(static_cast<uint64_t>(seconds * static_cast<double>(masterHz))); }
@@ -114,11 +143,39 @@ private:
     std::string previousDir;
 };
 
-// Emulated seconds per host second, as the counter "realtime".
+// The benchmark loop of the machines that render from video memory once per
+// host frame: each iteration an emulated 50 Hz frame, then the picture as the
+// program's frame step makes it (window: also drawn into the window).
+inline void runFramesRendering(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(frameTicks);
+        if (window)
+            program.machine->draw();
+        else
+            program.machine->getRenderer()->renderFrame();
+    }
+}
+
+// The benchmark loop of the 8275 machines, whose core renders at every
+// vertical retrace: each iteration an emulated 50 Hz frame (window: then
+// drawn into the window, as the program's frame step does).
+inline void runFrames(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(static_cast<uint64_t>(frameTicks));
+        if (window)
+            program.machine->draw();
+    }
+}
+
+// Emulated seconds per host second.
 inline void reportRealtime(benchmark::State& state, double secondsPerIteration)
 {
     double emulatedSeconds = static_cast<double>(state.iterations()) * secondsPerIteration;
     state.counters["realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
 }
 
-} // namespace benchmachine
+} // namespace benchprogram

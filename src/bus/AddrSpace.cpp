@@ -169,31 +169,15 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
     return nullptr;
 }
 
-void AddrSpace::buildPages(bool forWrite, uint8_t** pages, int* tags)
+bool AddrSpace::hasDirectPages() const
+{
+    return typeid(*this) == typeid(AddrSpace);
+}
+
+void AddrSpace::buildDirectPages()
 {
     for (int page = 0; page < directPageCount; ++page) {
-        int start = page << directPageBits;
-        bool firstDiscard = false;
-        int firstTag = 0;
-        uint8_t* base = resolveDirect(this, start, forWrite, &firstDiscard, &firstTag);
-        bool usable = base || firstDiscard;
-        // The whole page must land contiguously in one buffer (or all of it be
-        // discarded) with one tag, or it takes the ordinary path.
-        for (int i = 1; usable && i < directPageSize; ++i) {
-            bool discard = false;
-            int tag = 0;
-            uint8_t* byte = resolveDirect(this, start + i, forWrite, &discard, &tag);
-            usable = (firstDiscard ? discard : byte == base + i) && tag == firstTag;
-        }
-        pages[page] = !usable ? nullptr : firstDiscard ? discardPage : base;
-        tags[page] = usable ? firstTag : 0;
+        readPages[page] = directPageOf(this, page << directPageBits, false, &readTags[page]);
+        writePages[page] = directPageOf(this, page << directPageBits, true, &writeTags[page]);
     }
 }
-
-void AddrSpace::rebuildDirectPages()
-{
-    buildPages(false, readPages, readPageTags);
-    buildPages(true, writePages, writePageTags);
-    builtGeneration = layoutGeneration;
-}
-

@@ -1,7 +1,6 @@
 #include "cpu/Cpu8080Compatible.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "cpu/CpuHook.h"
 
@@ -11,11 +10,15 @@ namespace {
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
 const int noTags[AddrSpace::directPageCount] = {};
+// The stack selection of a bus that keeps the stack with everything else.
+const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), readTags(noTags), writeTags(noTags), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(noTags), writeTags(noTags),
+      stackSelection(&stackWithTheRest),
+      hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -67,27 +70,29 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 
 void Cpu8080Compatible::rebuildBusPages()
 {
-    // Any bus that is not a plain AddrSpace, or a mapper's page that is one,
-    // goes the ordinary way. With per-access waits the pages still serve:
-    // each page carries the tag its accesses are charged by.
+    // Any bus without direct pages of its own goes the ordinary way; with
+    // per-access waits so does one whose pages carry no tags to charge them by.
     readPages = noDirectPages;
     writePages = noDirectPages;
     readTags = noTags;
     writeTags = noTags;
-    busMapper = nullptr;
-    AddressableDevice* bus = addrSpace;
-    if (bus && typeid(*bus) == typeid(AddrSpaceMapper)) {
-        // A page switch is a compare away: the pages are taken anew then.
-        busMapper = static_cast<AddrSpaceMapper*>(bus);
-        busMapperPage = busMapper->getCurPage();
-        bus = busMapper->currentPage();
-    }
-    if (bus && typeid(*bus) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(bus);
-        readPages = space->directReadPages();
-        writePages = space->directWritePages();
-        readTags = space->directReadTags();
-        writeTags = space->directWriteTags();
+    stackSelection = &stackWithTheRest;
+    // A bus that maps the stack apart: the pages are its other target's, and
+    // the stack goes to the bus while its selection says so. Without pages
+    // every access takes the ordinary path, the stack's included.
+    AddressableDevice* plain = addrSpace;
+    const int* selection = &stackWithTheRest;
+    if (addrSpace && routesStackAccesses())
+        if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
+            plain = target;
+    // Otherwise every access takes the ordinary path, the stack's included.
+    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
+    if (bus && bus->hasDirectPages() && (!cpuCycleWaits || bus->hasPageTags())) {
+        readPages = bus->directReadPages();
+        writePages = bus->directWritePages();
+        readTags = bus->directReadTags();
+        writeTags = bus->directWriteTags();
+        stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

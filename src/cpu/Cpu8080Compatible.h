@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "bus/AddrSpace.h"
-#include "bus/AddrSpaceMapper.h"
 #include "cpu/Cpu.h"
 
 class Cpu8080Compatible : public Cpu {
@@ -64,12 +63,12 @@ protected:
         return runHookList(pc);
     }
 
-    // Memory access of the hot path: a byte of a page that the AddrSpace maps
+    // Memory access of the hot path: a byte of a page that the bus maps
     // straight onto plain memory is read or written in place, every other one
     // goes through memRead and memWrite. The same bytes, the same order, the
     // same waits, no call where a table serves. syncBusPages must run at the
-    // start of every step that uses them (it is a compare or two while
-    // nothing changes).
+    // start of every step that uses them (it is one compare while nothing
+    // changes).
     [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
     {
         const int index = addr >> AddrSpace::directPageBits;
@@ -106,9 +105,32 @@ protected:
     }
     void syncBusPages()
     {
-        if (busGeneration != AddrSpace::getLayoutGeneration() ||
-            (busMapper && busMapper->getCurPage() != busMapperPage)) [[unlikely]]
+        if (busGeneration != AddrSpace::getLayoutGeneration())
             rebuildBusPages();
+    }
+
+    // A processor whose accesses under a stack status word all go through
+    // stackRead and stackWrite answers true; its bus may then be a decoder
+    // that maps the stack apart (nonStackTarget), reached for those accesses
+    // only, while every other access takes the direct pages of the decoder's
+    // target.
+    virtual bool routesStackAccesses() const { return false; }
+    [[gnu::always_inline]] uint8_t stackRead(uint16_t addr)
+    {
+        if (*stackSelection) [[unlikely]] {
+            leftPlainMemory = true;
+            return memRead(addr);
+        }
+        return busRead(addr);
+    }
+    [[gnu::always_inline]] void stackWrite(uint16_t addr, uint8_t value)
+    {
+        if (*stackSelection) [[unlikely]] {
+            leftPlainMemory = true;
+            memWrite(addr, value);
+        } else {
+            busWrite(addr, value);
+        }
     }
 
 private:
@@ -120,9 +142,9 @@ private:
     const int* readTags;        // the tags of the memory behind them
     const int* writeTags;
     uint64_t busGeneration = 0; // the layout generation the pages are from
-    // A mapper in front of the AddrSpace, and the page the pages are of.
-    AddrSpaceMapper* busMapper = nullptr;
-    int busMapperPage = 0;
+    // Non-zero while stack accesses must go to addrSpace, the rest taking the
+    // pages: the decoder's own selection, or a constant 0.
+    const int* stackSelection;
 
     // One entry per address, null or the list of hooks there.
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;

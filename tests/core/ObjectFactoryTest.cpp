@@ -46,6 +46,7 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"RkRomDisk", {"no-such-romdisk.bin"}},
     {"ApogeyRomDisk", {"no-such-romdisk.bin"}},
     {"Covox", {"8"}},
+    {"SpecVideoRam", {"0x3000"}},
 };
 
 // Every name creates the class of the same name but these.

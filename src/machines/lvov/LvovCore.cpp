@@ -2,7 +2,6 @@
 
 #include "core/PropertyParsers.h"
 #include "devices/CrtRenderer.h"
-#include "host/EmuWindow.h"
 
 bool LvovCore::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
@@ -15,11 +14,5 @@ bool LvovCore::setProperty(const std::string& propertyName, const PropertyValueL
 
 void LvovCore::draw()
 {
-    if (!crtRenderer)
-        return;
-    crtRenderer->renderFrame();
-    if (!window)
-        return;
-    window->drawFrame(crtRenderer->getFrame());
-    window->endDraw();
+    renderAndShow(crtRenderer);
 }

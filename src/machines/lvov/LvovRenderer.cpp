@@ -1,6 +1,8 @@
 #include "machines/lvov/LvovRenderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "bus/Ram.h"
 #include "core/PropertyParsers.h"
@@ -15,6 +17,23 @@ constexpr int bit(uint8_t value, int n)
 {
     return (value >> n) & 1;
 }
+
+// The codes of the four pixels of each byte, leftmost first.
+struct PixelCodes {
+    uint8_t code[256][4];
+};
+
+constexpr PixelCodes makePixelCodes()
+{
+    PixelCodes codes{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 4; ++k)
+            codes.code[b][k] = static_cast<uint8_t>(bit(static_cast<uint8_t>(b), 7 - k) << 1 |
+                                                    bit(static_cast<uint8_t>(b), 3 - k));
+    return codes;
+}
+
+constexpr PixelCodes pixelCodes = makePixelCodes();
 
 } // namespace
 
@@ -37,8 +56,11 @@ bool LvovRenderer::setProperty(const std::string& propertyName, const PropertyVa
         Ram* ram = nullptr;
         if (!borrowObject(values[0], ram))
             return false;
+        // A memory too small for the screen is not taken: nothing would be
+        // drawn from it.
+        if (ram->getSize() < screenBytes)
+            return false;
         screenMemory = ram->getBuffer();
-        screenMemorySize = ram->getSize();
         return true;
     }
     if (propertyName == "visibleArea")
@@ -86,37 +108,48 @@ uint32_t LvovRenderer::colourOf(int code, uint8_t p)
 void LvovRenderer::renderFrame()
 {
     swapBuffers();
+    std::swap(drawn, prevDrawn);
+    uint32_t* origin = pixels;
     if (visibleArea) {
         width = visibleWidth;
         height = visibleHeight;
         aspectRatio = visibleAspect;
-        std::fill(pixels, pixels + width * height, 0u);
-        drawScreen(pixels + visibleTop * width + visibleLeft, width);
+        origin = pixels + visibleTop * width + visibleLeft;
     } else {
         width = screenWidth;
         height = screenHeight;
         aspectRatio = screenAspect;
-        drawScreen(pixels, width);
     }
+    // The buffer holds the frame before last; when it was drawn the same way,
+    // only the bytes that changed since are drawn again.
+    const DrawnState state{screenMemory, paletteReg, visibleArea};
+    const bool whole = !drawn->valid || !(drawn->state == state);
+    drawn->state = state;
+    drawn->valid = true;
+    if (whole || !screenMemory)
+        std::fill(pixels, pixels + width * height, 0u);
+    // Without video memory there is nothing to draw from: black.
+    if (screenMemory)
+        drawScreen(origin, width, whole);
 }
 
-void LvovRenderer::drawScreen(uint32_t* origin, int stride) const
+void LvovRenderer::drawScreen(uint32_t* origin, int stride, bool whole)
 {
-    // Without the whole video memory there is nothing to draw from: black.
-    if (!screenMemory || screenMemorySize < screenBytes) {
-        for (int y = 0; y < screenHeight; ++y)
-            std::fill(origin + y * stride, origin + y * stride + screenWidth, 0u);
-        return;
-    }
     const uint32_t colours[4] = {colourOf(0, paletteReg), colourOf(1, paletteReg), colourOf(2, paletteReg),
                                  colourOf(3, paletteReg)};
-    const uint8_t* source = screenMemory;
     for (int y = 0; y < screenHeight; ++y) {
+        const uint8_t* line = screenMemory + y * bytesPerLine;
+        uint8_t* shadow = drawn->screen + y * bytesPerLine;
+        if (!whole && std::memcmp(shadow, line, bytesPerLine) == 0)
+            continue;
         uint32_t* out = origin + y * stride;
-        for (int x = 0; x < bytesPerLine; ++x) {
-            const uint8_t b = *source++;
+        for (int x = 0; x < bytesPerLine; ++x, out += 4) {
+            if (!whole && shadow[x] == line[x])
+                continue;
+            const uint8_t* codes = pixelCodes.code[line[x]];
             for (int k = 0; k < 4; ++k)
-                *out++ = colours[bit(b, 7 - k) << 1 | bit(b, 3 - k)];
+                out[k] = colours[codes[k]];
         }
+        std::memcpy(shadow, line, bytesPerLine);
     }
 }

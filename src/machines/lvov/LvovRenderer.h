@@ -11,13 +11,15 @@
 //   2      p4             !p5            p6
 //   3      !p4            !(p1 ^ p5)     p6
 //
-// The picture is drawn whole from memory once per host frame. With the
-// visible area the frame is a 261 x 288 television picture with the screen
-// from line 25 down and a black border.
+// The picture is drawn from memory once per host frame; of a frame buffer
+// drawn the same way before, only the bytes that changed since are drawn
+// again. With the visible area the frame is a 261 x 288 television picture
+// with the screen from line 25 down and a black border.
 //
 // Properties (offered to EmuObject first): "screenMemory" (a Ram),
 // "visibleArea" ("yes"/"no"). Read back: "visibleArea", "crtMode".
 #include <cstdint>
+#include <memory>
 
 #include "devices/CrtRenderer.h"
 
@@ -53,10 +55,27 @@ public:
     static uint32_t colourOf(int code, uint8_t palette);
 
 private:
-    void drawScreen(uint32_t* origin, int stride) const;
+    // How a frame buffer was last drawn: the memory and registers it was
+    // drawn from and a copy of the bytes it shows.
+    struct DrawnState {
+        const uint8_t* screenMemory;
+        uint8_t paletteReg;
+        bool visibleArea;
+        bool operator==(const DrawnState&) const = default;
+    };
+    struct Drawn {
+        bool valid = false;
+        DrawnState state{};
+        uint8_t screen[screenBytes];
+    };
+
+    void drawScreen(uint32_t* origin, int stride, bool whole);
 
     const uint8_t* screenMemory = nullptr; // the video Ram's buffer, not owned
-    int screenMemorySize = 0;
     uint8_t paletteReg = 0;
     bool visibleArea = false;
+    // One record for each of the two frame buffers, swapped with them.
+    std::unique_ptr<Drawn> drawnBuffers[2] = {std::make_unique<Drawn>(), std::make_unique<Drawn>()};
+    Drawn* drawn = drawnBuffers[0].get();
+    Drawn* prevDrawn = drawnBuffers[1].get();
 };

@@ -124,16 +124,50 @@ TEST(LvovRendererWithoutMemory, DrawsBlack)
     auto* renderer = m.find<LvovRenderer>("renderer");
     ASSERT_NE(renderer, nullptr);
     renderer->setPaletteReg(0x7F); // code 0 would be white
-    for (bool withSmallMemory : {false, true}) {
-        if (withSmallMemory) {
-            ASSERT_TRUE(renderer->setProperty("screenMemory", PropertyValueList("m.small")));
-        }
-        renderer->renderFrame();
-        const CrtFrame frame = renderer->getFrame();
-        ASSERT_NE(frame.pixels, nullptr);
-        std::set<uint32_t> colours(frame.pixels, frame.pixels + frame.width * frame.height);
-        EXPECT_EQ(colours, std::set<uint32_t>{0}) << withSmallMemory;
-    }
+    // A memory smaller than the screen is not taken.
+    EXPECT_FALSE(renderer->setProperty("screenMemory", PropertyValueList("m.small")));
+    renderer->renderFrame();
+    const CrtFrame frame = renderer->getFrame();
+    ASSERT_NE(frame.pixels, nullptr);
+    std::set<uint32_t> colours(frame.pixels, frame.pixels + frame.width * frame.height);
+    EXPECT_EQ(colours, std::set<uint32_t>{0});
+}
+
+TEST_F(LvovRendererTest, EveryFrameShowsTheMemoryAsItIsNow)
+{
+    // The two buffers take turns, each drawn again only where memory changed
+    // since it last showed it: every frame must match a picture drawn whole.
+    renderer->setPaletteReg(0x0F);
+    const auto expectShows = [&](const char* when) {
+        const CrtFrame frame = render();
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const uint8_t b = video[y * 64 + x / 4];
+                const int k = x % 4;
+                const int code = ((b >> (7 - k)) & 1) << 1 | ((b >> (3 - k)) & 1);
+                if (pixel(frame, x, y) != LvovRenderer::colourOf(code, renderer->getPaletteReg())) {
+                    ADD_FAILURE() << when << ": pixel " << x << "," << y;
+                    return;
+                }
+            }
+    };
+    expectShows("first");
+    video[100] = 0xF0;
+    expectShows("a byte changed");
+    expectShows("the other buffer");
+    video[100] = 0x00;
+    video[0x3FFF] = 0x0F;
+    expectShows("two more changes");
+    expectShows("them in the other buffer");
+    renderer->setPaletteReg(0x55);
+    expectShows("another palette");
+    expectShows("it in the other buffer");
+    ASSERT_TRUE(renderer->setProperty("visibleArea", PropertyValueList("yes")));
+    render();
+    ASSERT_TRUE(renderer->setProperty("visibleArea", PropertyValueList("no")));
+    video[5000] = 0x33;
+    expectShows("after the television picture");
+    expectShows("and in the other buffer");
 }
 
 } // namespace

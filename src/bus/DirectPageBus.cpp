@@ -1,0 +1,28 @@
+#include "bus/DirectPageBus.h"
+
+#include "bus/AddrSpace.h"
+
+uint8_t* DirectPageBus::directPageOf(AddressableDevice* device, int start, bool forWrite, int* tag)
+{
+    bool firstDiscard = false;
+    int firstTag = 0;
+    uint8_t* base = AddrSpace::resolveDirect(device, start, forWrite, &firstDiscard, &firstTag);
+    bool usable = base || firstDiscard;
+    // The whole page must land contiguously in one buffer (or all of it be
+    // discarded) with one tag, or it takes the ordinary path.
+    for (int i = 1; usable && i < directPageSize; ++i) {
+        bool discard = false;
+        int byteTag = 0;
+        uint8_t* byte = AddrSpace::resolveDirect(device, start + i, forWrite, &discard, &byteTag);
+        usable = (firstDiscard ? discard : byte == base + i) && byteTag == firstTag;
+    }
+    if (tag)
+        *tag = usable ? firstTag : 0;
+    return !usable ? nullptr : firstDiscard ? discardPage : base;
+}
+
+void DirectPageBus::rebuildDirectPages()
+{
+    buildDirectPages();
+    builtGeneration = layoutGeneration;
+}
