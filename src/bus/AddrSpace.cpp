@@ -139,6 +139,17 @@ bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValue
 
 // --- Direct pages -------------------------------------------------------------
 
+bool AddrSpace::getDirectPages(uint8_t* const*& read, uint8_t* const*& write)
+{
+    // A derived decoder that watches its accesses keeps its own readByte and
+    // writeByte.
+    if (typeid(*this) != typeid(AddrSpace))
+        return false;
+    read = directReadPages();
+    write = directWritePages();
+    return true;
+}
+
 uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard)
 {
     // Exact classes only: a derived memory (a video RAM that watches its

@@ -42,6 +42,8 @@ public:
     void addRange(int first, int last, AddressableDevice* device, int offset);
     void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
 
+    bool getDirectPages(uint8_t* const*& read, uint8_t* const*& write) override;
+
     uint8_t* const* directReadPages()
     {
         if (builtGeneration != layoutGeneration) [[unlikely]]

@@ -1,7 +1,6 @@
 #include "cpu/Cpu8080Compatible.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "cpu/CpuHook.h"
 
@@ -67,13 +66,12 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 void Cpu8080Compatible::rebuildBusPages()
 {
     // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus that is not a plain AddrSpace.
+    // so does any bus that offers no direct pages.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
-        readPages = space->directReadPages();
-        writePages = space->directWritePages();
+    if (addrSpace && !cpuCycleWaits && !addrSpace->getDirectPages(readPages, writePages)) {
+        readPages = noDirectPages;
+        writePages = noDirectPages;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -3,6 +3,8 @@
 // and repeating forms answer the clocks they add.
 #include "cpu/CpuZ80.h"
 
+#include <algorithm>
+
 #include "core/Emulation.h"
 #include "cpu/CpuWaits.h"
 #include "cpu/CpuZ80Forms.h"
@@ -20,19 +22,36 @@ constexpr int regFieldMemory = 6;
 
 // flatten: the bus access, forms and flag algorithms all go inline into the
 // step; the prefixed groups stay functions of their own.
+//
+// Inside the scheduler's run a step goes on with the next instructions while
+// nothing but plain memory is touched, no hook waits at PC and the scheduler
+// would pick this processor again: the same instructions at the same times,
+// without a pass through the scheduler for each.
 [[gnu::flatten]] void CpuZ80::runStep()
 {
     if (!hooksDisabled && runHooks(pc))
         return;
     // After the hooks: one that lets the instruction run may have remapped memory.
     syncBusPages();
-    if (cpuWaits) [[unlikely]]
-        runStepWithWaits();
-    else
-        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
-    if (stepStop) [[unlikely]] {
-        stepStop = false;
-        requestDebugger();
+    leftPlainMemory = false;
+    // Outside a scheduler run the target is 0: exactly one instruction.
+    Emulation* const emulation = theEmulation;
+    const uint64_t target = emulation->getRunTarget();
+    const uint64_t end = clock < target ? std::min(runAheadLimit(), target) : 0;
+    for (;;) {
+        if (cpuWaits) [[unlikely]]
+            runStepWithWaits();
+        else
+            clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
+        if (stepStop) [[unlikely]] {
+            stepStop = false;
+            requestDebugger();
+        }
+        if (leftPlainMemory || clock >= end)
+            return;
+        if (!hooksDisabled && getHooksAt(pc))
+            return;
+        emulation->advanceCurClock(clock);
     }
 }
 
@@ -43,7 +62,10 @@ constexpr int regFieldMemory = 6;
     int tag = 0;
     uint8_t opcode = noBusValue;
     uint8_t next = noBusValue;
-    if (addrSpace) {
+    if (!cpuWaits->readsTag()) {
+        opcode = peekByte(pc);
+        next = peekByte(static_cast<uint16_t>(pc + 1));
+    } else if (addrSpace) {
         opcode = readByteTagged(addrSpace, pc, &tag);
         next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
     }

@@ -56,13 +56,30 @@ void Pit8253Counter::update()
     // The counter runs on the edges of its own clock; the master ticks before
     // the first edge and after the last one are the remainder, so the high
     // time is exact to the tick.
+    // A counter that cannot change its output (not counting in mode 0 or 3)
+    // adds its high master ticks whole: the same sum as edges and remainder.
+    if (!gate || (mode != 0 && mode != 3)) {
+        if (out)
+            remainder += static_cast<int64_t>(time - lastUpdate);
+        if (out || !countsHigh()) {
+            lastUpdate = time;
+            return;
+        }
+    }
     const uint64_t d = static_cast<uint64_t>(clockDivider);
+    // The last update's edge count is kept from then: one division a
+    // sample instead of two.
+    if (lastSplit.time != lastUpdate || lastSplit.divider != d)
+        lastSplit = {lastUpdate, d, lastUpdate / d, lastUpdate % d};
+    const uint64_t edges = time / d;
+    const uint64_t phase = time - edges * d;
     if (countsHigh())
-        remainder -= static_cast<int64_t>(lastUpdate % d);
-    advance(time / d - lastUpdate / d);
+        remainder -= static_cast<int64_t>(lastSplit.phase);
+    advance(edges - lastSplit.edges);
     if (countsHigh())
-        remainder += static_cast<int64_t>(time % d);
+        remainder += static_cast<int64_t>(phase);
     lastUpdate = time;
+    lastSplit = {time, d, edges, phase};
 }
 
 void Pit8253Counter::advance(uint64_t clocks)

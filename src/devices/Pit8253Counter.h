@@ -66,6 +66,14 @@ private:
     int index;
     bool externallyClocked = false;
     uint64_t lastUpdate;    // master time of the last update
+    // A master time split into counter clock edges and the ticks past the last.
+    struct TimeSplit {
+        uint64_t time = UINT64_MAX;
+        uint64_t divider = 0;
+        uint64_t edges = 0;
+        uint64_t phase = 0;
+    };
+    TimeSplit lastSplit;
     uint64_t avgStart;      // master time the averaging interval began
     int avgOut = 0;         // the last getAvgOut
     int64_t pulses = 0;     // rising edges since resetAvg
