@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the configuration reader and the tape player under AddressSanitizer
+# Fuzzes the configuration reader, the tape player and the Vector's program
+# loader under AddressSanitizer
 # and UndefinedBehaviorSanitizer for a bounded total time (seconds, default
 # 60), shared equally between the targets.
 # Needs clang with libFuzzer; installs them from Debian when missing.
@@ -27,6 +28,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADMI_SANI
 targets=(
   "config_reader_fuzzer corpus config.dict"
   "wav_reader_fuzzer wav-corpus wav.dict"
+  "vector_file_loader_fuzzer vector-corpus -"
 )
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -lt 1 ] && share=1
@@ -42,8 +44,10 @@ for target in "${targets[@]}"; do
   read -r name corpus dict <<<"$target"
   # New inputs go to the build's own corpus; the seeds in the tree stay as they are.
   mkdir -p "build-fuzz/$corpus" build-fuzz/artifacts
+  dictArg=()
+  [ "$dict" != "-" ] && dictArg=(-dict="tests/fuzz/$dict")
   build-fuzz/bin/"$name" -max_total_time="$share" -timeout=10 -max_len=4096 \
-    -dict="tests/fuzz/$dict" -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 \
+    "${dictArg[@]}" -artifact_prefix=build-fuzz/artifacts/ -print_final_stats=1 \
     "build-fuzz/$corpus" "tests/fuzz/$corpus"
   echo "fuzz: $name ran ${share} s without a crash, hang or leak"
 done

@@ -148,7 +148,7 @@ bool VectorFileLoader::findBasicText(const uint8_t* data, int size, int& offset)
 bool VectorFileLoader::romHoldsBasic(VectorAddrSpace* space) const
 {
     auto* rom = dynamic_cast<Rom*>(space->getRom());
-    return rom && rom->getSize() > basicRomLast;
+    return rom && rom->getFileSize() > basicRomLast;
 }
 
 void VectorFileLoader::writeWord(int addr, int value)

@@ -37,10 +37,9 @@ constexpr int highPlaneBits = 0xC;  // 8000 << 3 | A000 << 2: the odd clock
 const char* const mode256Text = "256\u00d7256@50.08Hz";
 const char* const mode512Text = "512\u00d7256@50.08Hz";
 
-// The frame without the visible area: 256 rows from raster line 48 (stored
-// row 24), where the boot ROM's screen begins; the picture's first eight
-// lines are blank there.
-constexpr int frameFirstRow = 24;
+// The frame without the visible area is the whole picture, raster lines
+// 40-295: BASIC writes its first text line at the picture's very top.
+constexpr int frameFirstRow = VectorRenderer::firstPictureLine - VectorRenderer::firstStoredLine;
 constexpr int frameFirstColumn = VectorRenderer::firstPictureClock - VectorRenderer::firstStoredClock;
 constexpr int debugBeamLag = 301;
 constexpr double pictureAspect = 27.0 / 44.0;

@@ -97,6 +97,7 @@ public:
     const uint32_t* getRasterBuffer() const { return rasters[0].pixels.get(); }
     bool getVisibleArea() const { return visibleArea; }
     bool getMode512() const { return mode512; }
+    int getBorderColor() const { return borderColor; }
     uint8_t getLatchedScroll() const { return latchedScroll; }
     int getCurrentColorIndex() const { return currentColorIndex; }
     uint32_t getPaletteEntry(int index) const { return palette[index & 15]; }
