@@ -1,9 +1,15 @@
 #include "bus/AddrSpaceMapper.h"
 
+#include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 
 AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCount : 0, nullptr)
 {
+}
+
+AddrSpaceMapper::~AddrSpaceMapper()
+{
+    AddrSpace::layoutChanged();
 }
 
 uint8_t AddrSpaceMapper::readByte(int addr)
@@ -29,6 +35,8 @@ bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
     if (index < 0 || index >= getPageCount() || leadsTo(device, this))
         return false;
     pages[index] = device;
+    // A processor may reach a page without a call per byte.
+    AddrSpace::layoutChanged();
     return true;
 }
 

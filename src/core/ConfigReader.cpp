@@ -8,7 +8,9 @@
 #include "core/LogStream.h"
 #include "core/ObjectFactory.h"
 #include "core/Platform.h"
+#include "core/StopRequest.h"
 #include "host/Pal.h"
+#include "host/PalFile.h"
 
 namespace {
 
@@ -107,7 +109,20 @@ ConfigReader::ConfigReader(const std::string& fileName, const std::string& platf
             variables[variable] = value;
     }
 
+    if (refuseSpecialFile(fileName))
+        return;
     openFile(fileName);
+}
+
+bool ConfigReader::refuseSpecialFile(const std::string& name)
+{
+    // Opening a FIFO would wait for a writer for ever.
+    if (!palIsSpecialFile(palMakeFullPath(name)))
+        return false;
+    if (!hasInput)
+        current.fileName = name; // the main file: reported as the file itself
+    report("error: " + name + " is not a regular file, ignoring");
+    return true;
 }
 
 ConfigReader::~ConfigReader() = default;
@@ -162,6 +177,7 @@ bool ConfigReader::readLine()
         end = text.size();
     line.assign(text, current.pos, end - current.pos);
     current.pos = end + 1;
+    readBytes += line.size() + 1;
     // Files written on DOS and Windows end their lines with CR LF.
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
@@ -193,6 +209,12 @@ bool ConfigReader::getNextStatement(std::string& className, std::string& objectN
                                     PropertyValueList& values)
 {
     while (hasInput) {
+        if (stopRequested()) {
+            closeAllFiles();
+            break;
+        }
+        if (stopAtWorkBound())
+            break;
         if (!readLine()) {
             closeCurrentFile();
             continue;
@@ -225,10 +247,25 @@ bool ConfigReader::getNextStatement(std::string& className, std::string& objectN
             processDefine(rest);
         else if (keyword == "include")
             processInclude(rest);
-        else if (processStatement(keyword, rest, className, objectName, propertyName, values))
+        else if (processStatement(keyword, rest, className, objectName, propertyName, values)) {
+            ++statements;
+            // A statement whose expansion went past the bound is not executed.
+            if (stopAtWorkBound()) {
+                values.clear();
+                break;
+            }
             return true;
+        }
     }
     return false;
+}
+
+bool ConfigReader::stopAtWorkBound()
+{
+    if (readBytes <= maxReadBytes && statements <= maxStatements)
+        return false;
+    fatal("error: configuration too large, reading stopped");
+    return true;
 }
 
 void ConfigReader::processConditional(std::string_view keyword, std::string_view rest)
@@ -250,6 +287,8 @@ void ConfigReader::processConditional(std::string_view keyword, std::string_view
 
     PropertyValueList names;
     parseValues(rest, names);
+    if (readBytes > maxReadBytes)
+        return;
     if (names.size() != 1) {
         fatal("error: invalid if(n)def syntax");
         return;
@@ -289,6 +328,8 @@ void ConfigReader::processDefine(std::string_view rest)
 {
     PropertyValueList names;
     parseValues(rest, names);
+    if (readBytes > maxReadBytes)
+        return;
     if (names.size() != 1) {
         fatal("error: invalid define syntax");
         return;
@@ -300,17 +341,29 @@ void ConfigReader::processInclude(std::string_view rest)
 {
     PropertyValueList names;
     parseValues(rest, names);
+    if (readBytes > maxReadBytes)
+        return;
     if (names.size() == 0) {
         report("warning: invalid include syntax, ignoring");
         return;
     }
-    if (static_cast<int>(includeStack.size()) >= maxIncludeDepth || includedFiles >= maxIncludedFiles) {
-        report("error: include nesting too deep");
+    const std::string& name = names[0].asString();
+    if (static_cast<int>(includeStack.size()) >= maxIncludeDepth) {
+        // A file that includes itself twice meets the bound at every leaf.
+        if (!depthReported)
+            report("error: include nesting too deep");
+        depthReported = true;
         return;
     }
+    if (includedFiles >= maxIncludedFiles) {
+        fatal("error: too many included files, reading stopped");
+        return;
+    }
+    if (refuseSpecialFile(name))
+        return;
     ++includedFiles;
     includeStack.push_back(std::move(current));
-    openFile(names[0].asString());
+    openFile(name);
 }
 
 bool ConfigReader::processStatement(std::string_view firstToken, std::string_view rest, std::string& className,
@@ -393,6 +446,9 @@ void ConfigReader::parseValues(std::string_view rest, PropertyValueList& values)
             std::string expanded;
             expanded.reserve(variable->second.size() + rest.size());
             expanded.append(variable->second).append(rest);
+            readBytes += expanded.size();
+            if (readBytes > maxReadBytes)
+                return; // the statement is dropped, and the reading ends with it
             expansionBuffer.swap(expanded);
             rest = expansionBuffer;
         }

@@ -16,7 +16,8 @@
 //
 // Every message is written to the log as "File <name>, line <n> : <text>\n".
 // A broken line is skipped, an unmatched "else" or "endif" abandons the current
-// file, and a fatal error ends the whole reading.
+// file, and a fatal error ends the whole reading; so does a request to stop
+// the program (StopRequest), checked at every line.
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,11 +37,16 @@ public:
                           PropertyValueList& values);
     void processConfigFile(ParentObject* owner);
 
-    // A file including itself, directly or through others, stops at this depth;
-    // one that includes itself more than once per level would still open 2^16
-    // files, so a reading opens no more than maxIncludedFiles.
+    // A file including itself, directly or through others, stops at this
+    // depth: the include is skipped, and reported once a reading.
     static constexpr int maxIncludeDepth = 16;
+    // The work of one reading is bounded, so that no file, however it
+    // includes itself or expands its variables, keeps the program from
+    // starting: the reading ends, with one message, at the first of these.
+    // Each is far beyond any machine's configuration with its option files.
     static constexpr int maxIncludedFiles = 1024;
+    static constexpr int maxStatements = 8192;
+    static constexpr size_t maxReadBytes = 4 << 20; // of lines read and variable text expanded
     // Bounds on variable expansion within one statement: variables that hold
     // several references to each other would otherwise grow a line without end.
     static constexpr int maxExpansionsPerLine = 1024;
@@ -55,6 +61,9 @@ private:
         int lineNumber = 0;
     };
 
+    // True, with a message, for a name that is no regular file, which is
+    // then not read.
+    bool refuseSpecialFile(const std::string& name);
     void openFile(const std::string& name);
     void closeCurrentFile();
     void closeAllFiles();
@@ -62,6 +71,8 @@ private:
 
     void report(std::string_view message);
     void fatal(std::string_view message);
+    // Ends the reading when it has done all the work one reading may.
+    bool stopAtWorkBound();
 
     void processConditional(std::string_view keyword, std::string_view rest);
     void processElse();
@@ -83,6 +94,9 @@ private:
     SourceFile current;
     std::vector<SourceFile> includeStack;  // suspended including files, innermost last
     int includedFiles = 0;
+    int statements = 0;
+    size_t readBytes = 0;
+    bool depthReported = false;
     std::map<std::string, std::string, std::less<>> variables;
     std::vector<bool> conditionStack;      // active state saved by each conditional met in active text
     int skipDepth = 0;                     // conditionals opened inside inactive text

@@ -10,6 +10,7 @@
 #include "core/LogStream.h"
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
+#include "core/StopRequest.h"
 #include "devices/WavReader.h"
 #include "host/EmuWindow.h"
 #include "host/Pal.h"
@@ -41,6 +42,11 @@ Emulation::Emulation(int argc, char** argv) : argc(argc), argv(argv)
     {
         ConfigReader reader("kadmi.conf", std::string());
         reader.processConfigFile(this);
+    }
+    // Asked to end while reading: no chooser and no message, just the end.
+    if (stopRequested()) {
+        palPostQuit();
+        return;
     }
     config->refreshConfigWindow();
 

@@ -9,11 +9,14 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
+// The stack selection of a bus that keeps the stack with everything else.
+const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest),
+      hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -69,7 +72,18 @@ void Cpu8080Compatible::rebuildBusPages()
     // so does any bus that offers no direct pages.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    if (addrSpace && !cpuCycleWaits && !addrSpace->getDirectPages(readPages, writePages)) {
+    stackSelection = &stackWithTheRest;
+    // A bus that maps the stack apart: the pages are its other target's, and
+    // the stack goes to the bus while its selection says so. Without pages
+    // every access takes the ordinary path, the stack's included.
+    AddressableDevice* plain = addrSpace;
+    const int* selection = &stackWithTheRest;
+    if (addrSpace && routesStackAccesses())
+        if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
+            plain = target;
+    if (plain && !cpuCycleWaits && plain->getDirectPages(readPages, writePages)) {
+        stackSelection = selection;
+    } else {
         readPages = noDirectPages;
         writePages = noDirectPages;
     }

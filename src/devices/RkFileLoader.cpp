@@ -14,7 +14,6 @@ constexpr int minTailSize = 2;    // bytes that must follow the data
 constexpr int trailerSize = 3;    // E6 and the two checksum bytes
 constexpr int basicHeaderStart = 0xD3D3;
 constexpr int syncHeaderStart = 0xE6E6;
-constexpr int addressSpaceSize = 0x10000;
 
 // The offset of the first E6 at or after from, or -1.
 int findSync(const uint8_t* data, int size, int from)
@@ -43,15 +42,14 @@ bool RkFileLoader::parseBlock(const uint8_t* data, int size, bool multiblock, Bl
     n -= headerSize;
     if (block.start == basicHeaderStart || block.start == syncHeaderStart)
         return false;
-    // end < start is an empty block: its length wraps to 0 and nothing is written.
-    int len = (block.end - block.start + 1) & (addressSpaceSize - 1);
+    // The length is counted, never wrapped: 0000-FFFF is the whole 64 KiB
+    // and needs every byte of it. An end below the start is an empty block.
+    int len = block.start <= block.end ? block.end - block.start + 1 : 0;
     if (n < len + minTailSize)
         return false;
     block.dataOffset = pos;
-    if (block.start <= block.end) {
-        pos += len;
-        n -= len;
-    }
+    pos += len;
+    n -= len;
 
     block.remaining = 0;
     int trailer = findSync(data, size, pos);

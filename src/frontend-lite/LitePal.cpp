@@ -6,6 +6,7 @@
 #include "frontend-lite/LiteDirListing.h"
 #include "frontend-lite/LiteFileDialog.h"
 #include "host/Pal.h"
+#include "host/TerminalText.h"
 
 bool palInit(int&, char**)
 {
@@ -36,8 +37,11 @@ void palListDir(const std::string& dir, std::list<DirEntry*>& out)
 
 void palWriteLog(const std::string& text)
 {
+    // Messages quote file names and configuration text as they came, escape
+    // sequences included: the terminal gets them spelt out.
+    std::string safe = terminalSafeText(text);
     // With SIGPIPE ignored a closed reader (kadmi-lite | head) only fails the write.
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fwrite(safe.data(), 1, safe.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

@@ -27,6 +27,14 @@ bool palIsDirectory(const std::string& name)
     return std::filesystem::is_directory(name, error);
 }
 
+bool palIsSpecialFile(const std::string& name)
+{
+    // Links are followed: what counts is what open() would reach.
+    std::error_code error;
+    std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 bool palFileExists(const std::string& name)
 {
     std::error_code error;
@@ -52,8 +60,7 @@ PalFile& PalFile::operator=(PalFile&& other) noexcept
 bool PalFile::open(const std::string& name, const std::string& mode)
 {
     close();
-    // The C library opens a directory for reading as if it were an endless file.
-    if (palIsDirectory(name))
+    if (palIsSpecialFile(name))
         return false;
     stream = SDL_RWFromFile(name.c_str(), binaryMode(mode).c_str());
     return stream != nullptr;

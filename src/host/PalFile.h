@@ -45,8 +45,13 @@ private:
     SDL_RWops* stream = nullptr;
 };
 
-// True for an existing directory, which no file function opens.
+// True for an existing directory.
 bool palIsDirectory(const std::string& name);
+// True for a name that exists and is no regular file: a directory, a FIFO, a
+// device or a socket. No file function opens one: open() of a FIFO waits for
+// a writer for ever, a device may never end, and the C library reads a
+// directory as an endless file.
+bool palIsSpecialFile(const std::string& name);
 // True when something exists under the name (a file one may still not be
 // allowed to open).
 bool palFileExists(const std::string& name);

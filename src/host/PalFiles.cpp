@@ -37,7 +37,7 @@ std::string palMakeFullPath(const std::string& name)
 uint8_t* palReadFile(const std::string& name, int& size, bool useProgramDir)
 {
     std::string path = useProgramDir ? palMakeFullPath(name) : name;
-    if (palIsDirectory(path))
+    if (palIsSpecialFile(path))
         return nullptr;
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
     if (!stream)
@@ -61,7 +61,7 @@ int palReadFilePart(const std::string& name, int offset, int size, uint8_t* buff
     if (size <= 0 || offset < 0)
         return 0;
     std::string path = useProgramDir ? palMakeFullPath(name) : name;
-    if (palIsDirectory(path))
+    if (palIsSpecialFile(path))
         return 0;
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
     if (!stream)

@@ -3,7 +3,10 @@
 // runs one frame of emulation.
 #include <SDL.h>
 
+#include <csignal>
+
 #include "core/HostEntry.h"
+#include "core/StopRequest.h"
 #include "host/Pal.h"
 #include "host/PalEventSink.h"
 #include "host/PalKeys.h"
@@ -138,6 +141,15 @@ void handleDrop(const SDL_DropEvent& event)
     SDL_free(event.file);
 }
 
+// SIGTERM and SIGINT only raise the stop flag: nothing else is safe in a
+// handler. The reader stops at its next line, the loop at its next pass.
+// Hosts whose signal() resets the handler get it back at once.
+void onStopSignal(int signal)
+{
+    std::signal(signal, onStopSignal);
+    requestStop();
+}
+
 // Dispatches one event; false for the quit event.
 bool dispatchEvent(const SDL_Event& event)
 {
@@ -188,6 +200,10 @@ bool palSdlInit()
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK |
                  SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) != 0)
         return false;
+    // After SDL's start-up, which puts in handlers that only queue a quit
+    // event: a configuration reading never looks at that queue.
+    std::signal(SIGTERM, onStopSignal);
+    std::signal(SIGINT, onStopSignal);
     // Without a base path relative names resolve against the working directory.
     char* basePath = SDL_GetBasePath();
     if (basePath) {
@@ -216,7 +232,7 @@ void palPostQuit()
 
 void palRunEventLoop()
 {
-    for (;;) {
+    while (!stopRequested()) {
         palProcessDialogEvents();
         for (int i = 0; i < pumpsPerPass; ++i)
             SDL_PumpEvents();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "core/ConfigReader.h"
 #include "core/EmuObjectGroup.h"
 #include "core/ParentObject.h"
+#include "core/StopRequest.h"
 #include "host/Pal.h"
 #include "support/TestEmulation.h"
 
@@ -344,10 +347,103 @@ TEST_F(ConfigReaderTest, FileIncludingItselfStopsAtTheDepthBound)
 
 TEST_F(ConfigReaderTest, FileIncludingItselfTwiceOpensABoundedNumberOfFiles)
 {
-    // Twice per level, the depth bound alone would open 2^17 files.
+    // Twice per level, the depth bound alone would open 2^17 files, and
+    // report the depth at each of the 2^16 leaves.
     files.write("twice.conf", "o.p = 1\ninclude twice.conf\ninclude twice.conf\n");
     Lines result = statements("twice.conf");
     EXPECT_EQ(result.size(), static_cast<size_t>(ConfigReader::maxIncludedFiles + 1));
+    EXPECT_EQ(log(), "File twice.conf, line 2 : error: include nesting too deep\n"
+                     "File twice.conf, line 2 : error: too many included files, reading stopped\n");
+}
+
+// Whatever a file does, one reading ends after a bounded amount of work, with
+// one message, and executes nothing after it.
+struct WorkBoundCase {
+    const char* name;
+    std::string text;
+    const char* message; // the message the log ends with
+};
+
+class ConfigReaderWorkBound : public ConfigReaderTest, public testing::WithParamInterface<WorkBoundCase> {};
+
+std::string repeated(const std::string& line, size_t times)
+{
+    std::string text;
+    text.reserve(line.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+// Variables doubling their values level by level: 2^20 values without bounds.
+std::string doublingVariables()
+{
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "@v" + std::to_string(i) + " = @v" + std::to_string(i + 1) + ",@v" + std::to_string(i + 1) + "\n";
+    return text + "@v20 = x\n";
+}
+
+TEST_P(ConfigReaderWorkBound, EndsTheReadingWithOneMessage)
+{
+    files.write("main.conf", GetParam().text + "rec.after = 1\n");
+    process("main.conf");
+    std::string text = log();
+    std::string last = std::string(GetParam().message) + "\n";
+    ASSERT_GE(text.size(), last.size());
+    EXPECT_EQ(text.substr(text.size() - last.size()), last) << "the reading ends with it";
+    EXPECT_EQ(text.find(last), text.size() - last.size()) << "reported once";
+    EXPECT_LE(recorder->calls.size(), static_cast<size_t>(ConfigReader::maxStatements));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ConfigReaderWorkBound,
+    testing::Values(
+        WorkBoundCase{"Statements", repeated("rec.p = 1\n", ConfigReader::maxStatements + 1),
+                      "error: configuration too large, reading stopped"},
+        WorkBoundCase{"Lines", repeated("# " + std::string(1000, '-') + "\n", ConfigReader::maxReadBytes / 1000),
+                      "error: configuration too large, reading stopped"},
+        // A 60 KB file whose every line expands the variables as far as one
+        // line may: the reading stops long before the file's end.
+        WorkBoundCase{"Expansion", doublingVariables() + repeated("rec.p = @v0\n", 5000),
+                      "error: configuration too large, reading stopped"},
+        WorkBoundCase{"SelfInclusion", "include main.conf\ninclude main.conf\n",
+                      "error: too many included files, reading stopped"}),
+    [](const testing::TestParamInfo<WorkBoundCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ConfigReaderTest, AStopRequestEndsTheReadingAtTheNextLine)
+{
+    class Stopper : public EmuObject {
+    public:
+        bool setProperty(const std::string& propertyName, const PropertyValueList& values) override
+        {
+            requestStop();
+            return true;
+        }
+    };
+    Stopper* stopper = new Stopper; // deleted with the emulation's object list
+    stopper->setName("stop");
+    files.write("inc.conf", "rec.inInclude = 1\nstop.now = 1\nrec.afterStop = 1\n");
+    files.write("main.conf", "include inc.conf\nrec.inMain = 1\n");
+    process("main.conf");
+    clearStopRequest();
+    EXPECT_EQ(recorder->calls, Lines{"inInclude=1"});
+    EXPECT_EQ(log(), "") << "a stop is no error";
+}
+
+TEST_F(ConfigReaderTest, WhatIsNoRegularFileIsNotRead)
+{
+    // A FIFO would block the reading in open() until something writes to it.
+    files.write("main.conf", "rec.before = 1\ninclude fifo\ninclude sub\nrec.after = 1\n");
+    ASSERT_EQ(mkfifo(palMakeFullPath("fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(palMakeFullPath("sub"));
+    process("main.conf");
+    EXPECT_EQ(recorder->calls, (Lines{"before=1", "after=1"}));
+    EXPECT_EQ(log(), "File main.conf, line 2 : error: fifo is not a regular file, ignoring\n"
+                     "File main.conf, line 3 : error: sub is not a regular file, ignoring\n");
+
+    recordingHost().clear();
+    EXPECT_EQ(statements("fifo"), Lines{});
+    EXPECT_EQ(log(), "File fifo, line 0 : error: fifo is not a regular file, ignoring\n");
 }
 
 // --- Messages ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/EmuConfig.h"
 #include "core/Emulation.h"
 #include "core/Platform.h"
+#include "core/StopRequest.h"
 #include "host/SoundMixer.h"
 #include "ScratchDir.h"
 #include "support/CommandLine.h"
@@ -66,6 +67,20 @@ TEST_F(EmulationTest, WithoutMachinesItShowsTheErrorAndQuits)
     EXPECT_TRUE(emulation->getPlatforms().empty());
     EXPECT_EQ(emulation->findObject("config"), emulation->getConfig());
     EXPECT_EQ(emulation->findObject("emulation"), emulation.get());
+}
+
+TEST_F(EmulationTest, AStopDuringTheMainFileEndsWithoutChooserOrMessage)
+{
+    dir.write("kadmi.conf", "config.addPlatform = Alpha, alpha.conf, alpha, a\nemulation.runPlatform = alpha\n");
+    requestStop(); // as SIGTERM would, while the file is read
+    start();
+    clearStopRequest();
+    EXPECT_TRUE(recordingHost().errors.empty());
+    for (const std::string& call : recordingHost().calls)
+        EXPECT_EQ(call.find("palChoosePlatform"), std::string::npos) << call;
+    EXPECT_TRUE(emulation->getConfig()->getPlatforms().empty()) << "nothing was read";
+    EXPECT_TRUE(emulation->getPlatforms().empty());
+    EXPECT_TRUE(takeQuitRequests());
 }
 
 TEST_F(EmulationTest, PropertiesReadBackAndRefuseBadValues)

@@ -117,6 +117,11 @@ TEST_F(RkFileLoaderTest, AcceptanceTable)
         {"one byte after the data", block(0x0600, 0x0603, {1, 2, 3, 4}, {0}), false, 0, {}},
         {"truncated data", block(0x0700, 0x07FF, {1, 2, 3, 4}), false, 0, {}},
         {"empty file", {}, false, 0, {}},
+        // The whole 64 KiB is 65536 bytes, not a length that wraps to 0.
+        {"0000-FFFF over a nine-byte file", block(0x0000, 0xFFFF, {1}, {0, 0, 0, 0}), false, 0, {}},
+        {"0000-FFFF with every byte", block(0x0000, 0xFFFF, Bytes(0x10000, 0x11)), true, 0, Bytes(0x10000, 0x11)},
+        {"0000-FFFF one byte short", block(0x0000, 0xFFFF, Bytes(0xFFFF, 0x11), {0, 0}), false, 0, {}},
+        {"end far below start: an empty block", block(0xF000, 0x0FFF, {}, {0, 0, 0, 0, 0}), true, 0xF000, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,53 @@ TEST_F(LiteMachines, CommandLineChoosesTheMachine)
             line += a + " ";
         EXPECT_EQ(machineRun(c.arguments), c.machine) << line;
     }
+}
+
+// A machine with a program loader, and files that are no program files:
+// each gets the loader's or the reader's message, and the program runs on.
+class LiteHostileFiles : public LiteProcess {
+protected:
+    void SetUp() override
+    {
+        LiteProcess::SetUp();
+        write("alpha.conf", "EmuWindow window\n"
+                            "Ram ram = 0x100\n"
+                            "AddrSpace bus\n"
+                            "bus.range = &ram, 0, 0xFF\n"
+                            "RkFileLoader loader\n"
+                            "loader.addrSpace = &bus\n"
+                            "window.alphaWasRead = 1\n");
+        ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    }
+    void mainFile(const std::string& extra)
+    {
+        write("kadmi.conf", "emulation.frequency = 16000000\n"
+                            "config.addPlatform = Alpha, alpha.conf, alpha, a\n" + extra +
+                            "emulation.processCmdLine = yes\n"
+                            "emulation.runPlatform = alpha\n");
+    }
+};
+
+TEST_F(LiteHostileFiles, AFifoIsRefusedInsteadOfWaitedFor)
+{
+    // Opening a FIFO without a writer would block the program for ever.
+    mainFile("include fifo\n");
+    RunResult result = run({"-a", "fifo"}, "Error loading file");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("File kadmi.conf, line 3 : error: fifo is not a regular file, ignoring\n"),
+              std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("alpha.window.alphaWasRead"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Error loading file: fifo\n"), std::string::npos) << result.output;
+}
+
+TEST_F(LiteHostileFiles, ControlCharactersOfAFileNameAreSpeltOut)
+{
+    mainFile("");
+    RunResult result = run({"-a", "title\x1B]0;owned\x07\x1B[2J.rk"}, "Error loading file");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Error loading file: title\\x1B]0;owned\\x07\\x1B[2J.rk\n"), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find('\x1B'), std::string::npos);
 }
 
 TEST_F(LiteMachines, WhatTheCommandLineDoesNotUnderstandIsLogged)

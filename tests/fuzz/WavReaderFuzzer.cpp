@@ -2,18 +2,14 @@
 // (anything not starting with "RIFF" is read as CSW), played from its header
 // to its end, or for three emulated seconds at most, in millisecond steps.
 // The last byte also picks the channel a stereo file plays.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/Emulation.h"
 #include "devices/WavReader.h"
 #include "devices/WavSoundSource.h"
 #include "host/SoundMixer.h"
+#include "FuzzScratchDir.h"
 #include "support/RecordingHost.h"
 
 namespace {
@@ -22,36 +18,12 @@ constexpr int64_t masterHz = 1000000;
 constexpr int steps = 3000;
 const char* const channels[] = {"left", "right", "mix"};
 
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-fuzz-tape-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
-        name = (dir / "tape").string();
-    }
-    ~ScratchFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const uint8_t* data, size_t size) const
-    {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-
-    std::filesystem::path dir;
-    std::string name;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchFile file;
-    file.write(data, size);
+    static FuzzScratchDir scratch;
+    const std::string fileName = scratch.write("tape", data, size);
 
     recordingHost().clear();
     {
@@ -63,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WavReader& reader = *emulation.getWavReader();
         if (size > 0)
             reader.setProperty("channel", PropertyValueList(channels[data[size - 1] % 3]));
-        if (reader.openFile(file.name, nullptr)) {
+        if (reader.openFile(fileName, nullptr)) {
             for (int i = 1; i <= steps && reader.isPlaying(); ++i) {
                 emulation.advanceCurClock(static_cast<uint64_t>(i) * masterHz / 1000);
                 reader.getSoundSource()->sampleValue();

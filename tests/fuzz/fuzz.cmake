@@ -1,26 +1,20 @@
-# The fuzz targets (the configuration reader, the tape player, the Vector's loader), built by clang when configured with
-# -DKADMI_FUZZ=ON (scripts/fuzz.sh does so, with the sanitizers, and runs it
-# for a bounded time). In such a build CTest also replays the seed corpus.
+# The fuzz targets, built by clang when configured with -DKADMI_FUZZ=ON
+# (scripts/fuzz.sh does so, with the sanitizers, and runs each for its share
+# of a bounded time). Every tests/fuzz/<Name>Fuzzer.cpp is one target,
+# <name>_fuzzer (ConfigReaderFuzzer.cpp: config_reader_fuzzer), whose seeds
+# are tests/fuzz/corpus/<name>; in such a build CTest also replays them.
 if(KADMI_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   target_compile_options(kadmi_core PRIVATE -fsanitize=fuzzer-no-link)
-  add_executable(config_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/ConfigReaderFuzzer.cpp)
-  target_compile_options(config_reader_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_options(config_reader_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(config_reader_fuzzer PRIVATE kadmi_test_support)
-  add_test(NAME ConfigReaderFuzzSeeds
-    COMMAND config_reader_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/corpus)
-
-  add_executable(wav_reader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/WavReaderFuzzer.cpp)
-  target_compile_options(wav_reader_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_options(wav_reader_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(wav_reader_fuzzer PRIVATE kadmi_test_support)
-  add_test(NAME WavReaderFuzzSeeds
-    COMMAND wav_reader_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/wav-corpus)
-
-  add_executable(vector_file_loader_fuzzer ${CMAKE_CURRENT_LIST_DIR}/VectorFileLoaderFuzzer.cpp)
-  target_compile_options(vector_file_loader_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_options(vector_file_loader_fuzzer PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(vector_file_loader_fuzzer PRIVATE kadmi_test_support)
-  add_test(NAME VectorFileLoaderFuzzSeeds
-    COMMAND vector_file_loader_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/vector-corpus)
+  file(GLOB fuzzer_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*Fuzzer.cpp)
+  foreach(source ${fuzzer_sources})
+    get_filename_component(stem ${source} NAME_WE)
+    string(REGEX REPLACE "Fuzzer$" "" camel ${stem})
+    string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" snake ${camel})
+    string(TOLOWER ${snake} name)
+    add_executable(${name}_fuzzer ${source})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE kadmi_test_support)
+    add_test(NAME ${camel}FuzzSeeds COMMAND ${name}_fuzzer -runs=0 ${CMAKE_CURRENT_LIST_DIR}/corpus/${name})
+  endforeach()
 endif()

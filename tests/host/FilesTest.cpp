@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -98,14 +99,31 @@ TEST_F(HostFiles, ReadWholeFile)
     EXPECT_EQ(size, 4);
     EXPECT_EQ(palReadFile("four.bin-elsewhere", size, false), nullptr);
 
-    // A directory is no file, though the C library would open it.
+}
+
+// What is not a regular file is never opened: a directory reads as an endless
+// file, a FIFO without a writer blocks open() for ever, a device may not end.
+TEST_F(HostFiles, NoFunctionOpensWhatIsNoRegularFile)
+{
     fs::create_directory(dir / "sub");
-    size = -7;
-    EXPECT_EQ(palReadFile("sub", size, true), nullptr);
-    uint8_t byte = 0;
-    EXPECT_EQ(palReadFilePart("sub", 0, 1, &byte, true), 0);
-    PalFile file;
-    EXPECT_FALSE(file.open((dir / "sub").string(), "r"));
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink(dir / "fifo", dir / "link-to-fifo");
+    for (std::string name : {"sub", "fifo", "link-to-fifo", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        std::string full = palMakeFullPath(name);
+        EXPECT_TRUE(palIsSpecialFile(full));
+        int size = -7;
+        EXPECT_EQ(palReadFile(name, size, true), nullptr);
+        EXPECT_EQ(size, -7);
+        uint8_t byte = 0;
+        EXPECT_EQ(palReadFilePart(name, 0, 1, &byte, true), 0);
+        for (const char* mode : {"r", "w", "r+"}) {
+            PalFile file;
+            EXPECT_FALSE(file.open(full, mode)) << mode;
+        }
+    }
+    EXPECT_FALSE(palIsSpecialFile(write("plain.bin", {1})));
+    EXPECT_FALSE(palIsSpecialFile((dir / "missing.bin").string()));
 }
 
 TEST_F(HostFiles, ReadFilePart)
