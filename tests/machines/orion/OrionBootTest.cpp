@@ -4,9 +4,11 @@
 // by drop and onto ORDOS drive B:, a disk booted through the floppy add-on,
 // the beeper, and what the user is told when a file is missing.
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "OrionMachine.h"
+#include "bus/AddrSpaceMapper.h"
 #include "bus/Ram.h"
 #include "core/EmuCommand.h"
 #include "cpu/Cpu8080Compatible.h"
@@ -74,6 +76,27 @@ TEST_F(OrionMachine, DumpCommandTypedShowsTheMonitorsFirstBytes)
     EXPECT_TRUE(contains(text, "=>DF800")) << text;
     EXPECT_TRUE(contains(text, " F800  C3 42 F8 C3 AF FB C3 0D FA C3 CC F3 C3 77 FA C3")) << text;
     EXPECT_TRUE(contains(text, " F8F0  CA 08 F9")) << "a page of 256 bytes\n" << text;
+}
+
+TEST_F(OrionMachine, ColourCommandFillsTheColourPlaneInPageOneAndShowsSixteenColours)
+{
+    // "C1A": sixteen colours, and through page 1 every colour byte of the
+    // screen 1A: blue for clear bits, bright green for set ones.
+    start({"-orion"});
+    runSeconds(2);
+    const uint8_t* page0 = find<Ram>("ram0")->getBuffer();
+    const uint8_t* page1 = find<Ram>("ram1")->getBuffer();
+    const std::vector<uint8_t> screenBefore(page0 + 0xC000, page0 + 0xF000);
+    type("C1A\r");
+    runSeconds(1);
+    EXPECT_EQ(machine->getRenderer()->getPropertyValue("crtMode"), "16-color 384×256@50.08Hz");
+    EXPECT_TRUE(std::all_of(page1 + 0xC000, page1 + 0xF000, [](uint8_t b) { return b == 0x1A; }));
+    EXPECT_EQ(find<AddrSpaceMapper>("pages")->getCurPage(), 0) << "back in page 0";
+    EXPECT_NE(std::vector<uint8_t>(page0 + 0xC000, page0 + 0xF000), screenBefore) << "the command echoed";
+    CrtFrame picture = frame();
+    std::set<uint32_t> colours(picture.pixels, picture.pixels + picture.width * picture.height);
+    EXPECT_EQ(colours, (std::set<uint32_t>{0x0000C0, 0x00FF00}));
+    EXPECT_TRUE(shows("ОРИОН-128.2")) << screenText();
 }
 
 TEST_F(OrionMachine, RCommandStartsOrdosFromTheRomDisk)
