@@ -19,18 +19,6 @@ public:
     // that leadsTo can keep a bus from ever being wired into a loop.
     virtual void appendTargets(std::vector<const AddressableDevice*>& targets) const {}
 
-    // A bus that a processor may read and write in place: per 256-byte page
-    // of the 16-bit space, the host bytes behind it, or null where an access
-    // must take readByte or writeByte. Such a bus calls AddrSpace's
-    // layoutChanged whenever its pages change. Answers false (and leaves the
-    // tables alone) for a device that offers none.
-    virtual bool getDirectPages(uint8_t* const*& readPages, uint8_t* const*& writePages)
-    {
-        (void)readPages;
-        (void)writePages;
-        return false;
-    }
-
     // A decoder that sends every access except the processor's stack accesses
     // to one device (a RAM disk reached only through the stack) names that
     // device here, so that a processor may reach it without a call per byte

@@ -69,7 +69,7 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 void Cpu8080Compatible::rebuildBusPages()
 {
     // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus that offers no direct pages.
+    // so does any bus without direct pages of its own.
     readPages = noDirectPages;
     writePages = noDirectPages;
     stackSelection = &stackWithTheRest;
@@ -81,11 +81,12 @@ void Cpu8080Compatible::rebuildBusPages()
     if (addrSpace && routesStackAccesses())
         if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
             plain = target;
-    if (plain && !cpuCycleWaits && plain->getDirectPages(readPages, writePages)) {
+    // Otherwise every access takes the ordinary path, the stack's included.
+    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
+    if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
+        readPages = bus->directReadPages();
+        writePages = bus->directWritePages();
         stackSelection = selection;
-    } else {
-        readPages = noDirectPages;
-        writePages = noDirectPages;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -1,9 +1,22 @@
 #include "machines/vector/VectorAddrSpace.h"
 
+#include <typeinfo>
+
 #include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
 #include "machines/vector/VectorRenderer.h"
+
+VectorAddrSpace::~VectorAddrSpace()
+{
+    layoutChanged();
+}
+
+bool VectorAddrSpace::hasDirectPages() const
+{
+    // A derived bus that watches its accesses keeps its own readByte and writeByte.
+    return typeid(*this) == typeid(VectorAddrSpace);
+}
 
 bool VectorAddrSpace::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
@@ -19,7 +32,7 @@ bool VectorAddrSpace::setProperty(const std::string& propertyName, const Propert
         if (!device || leadsTo(device, this))
             return false;
         *target = device;
-        AddrSpace::layoutChanged();
+        layoutChanged();
         return true;
     }
     if (propertyName == "cpu")
@@ -27,7 +40,7 @@ bool VectorAddrSpace::setProperty(const std::string& propertyName, const Propert
     if (propertyName == "crtRenderer") {
         if (!borrowObject(values[0], crtRenderer))
             return false;
-        AddrSpace::layoutChanged();
+        layoutChanged();
         return true;
     }
     return false;
@@ -51,7 +64,7 @@ void VectorAddrSpace::setRomEnabled(bool on)
     if (romEnabled == on)
         return;
     romEnabled = on;
-    AddrSpace::layoutChanged();
+    buildDirectPages();
 }
 
 void VectorAddrSpace::setRamDiskMode(int windows, bool stack, int windowPage, int stackPageNumber)
@@ -65,7 +78,7 @@ void VectorAddrSpace::setRamDiskMode(int windows, bool stack, int windowPage, in
     stackMode = stack;
     ramDiskPage = windowPage;
     stackPage = stackPageNumber;
-    AddrSpace::layoutChanged();
+    buildDirectPages();
 }
 
 bool VectorAddrSpace::stackAccess() const
@@ -104,19 +117,10 @@ void VectorAddrSpace::writeByte(int addr, uint8_t value)
         ram->writeByte(addr, value);
 }
 
-bool VectorAddrSpace::getDirectPages(uint8_t* const*& read, uint8_t* const*& write)
-{
-    if (builtGeneration != AddrSpace::getLayoutGeneration())
-        rebuildPages();
-    read = readPages;
-    write = writePages;
-    return true;
-}
-
 void VectorAddrSpace::mapPages(uint8_t** pages, int first, int count, AddressableDevice* device, int deviceAddr,
                                bool forWrite)
 {
-    const int bytes = count << pageBits;
+    const int bytes = count << directPageBits;
     // A write that a Rom would discard takes the ordinary path.
     bool discard = false;
     uint8_t* base = device ? AddrSpace::resolveDirect(device, deviceAddr, forWrite, &discard) : nullptr;
@@ -125,17 +129,18 @@ void VectorAddrSpace::mapPages(uint8_t** pages, int first, int count, Addressabl
     // means every byte between does.
     const bool contiguous = base && last == base + bytes - 1;
     for (int i = 0; i < count; ++i)
-        pages[first + i] = contiguous ? base + (i << pageBits) : nullptr;
+        pages[first + i] = contiguous ? base + (i << directPageBits) : nullptr;
 }
 
-void VectorAddrSpace::rebuildPages()
+void VectorAddrSpace::buildDirectPages()
 {
-    builtGeneration = AddrSpace::getLayoutGeneration();
-    constexpr int lowPages = upperHalf >> pageBits;
-    constexpr int windowPages = (1 << windowBits) >> pageBits;
+    // The map's own changes rewrite the pages in place: a program switching
+    // the RAM disk often costs a few region look-ups each time.
+    constexpr int lowPages = upperHalf >> directPageBits;
+    constexpr int windowPages = (1 << windowBits) >> directPageBits;
     if (stackMode) {
         // Any access may be a stack access: all of them come through here.
-        for (int page = 0; page < pageCount; ++page)
+        for (int page = 0; page < directPageCount; ++page)
             readPages[page] = writePages[page] = nullptr;
         return;
     }

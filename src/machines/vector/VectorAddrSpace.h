@@ -13,32 +13,34 @@
 // off.
 //
 // The processor reads and writes in place wherever the map lands on plain
-// memory (see getDirectPages); video writes, and every access in stack mode,
-// come through here.
+// memory (its direct pages, rewritten in place at each change of the map);
+// video writes, and every access in stack mode, come through here.
 //
 // Properties: "ram", "rom", "ramDisk" (bus devices; the RAM disk sees
 // page * 0x10000 + address), "cpu" (the processor, asked whether an access
 // is a stack access), "crtRenderer" (the VectorRenderer).
 #include <cstdint>
 
-#include "core/AddressableDevice.h"
+#include "bus/DirectPageBus.h"
 
 class Cpu8080Compatible;
 class VectorRenderer;
 
-class VectorAddrSpace : public AddressableDevice {
+class VectorAddrSpace : public DirectPageBus {
 public:
     static constexpr int windowCount = 4;
     static constexpr int windowBits = 13; // 8 KiB windows from 8000
     static constexpr int ramDiskPageSize = 0x10000;
     static constexpr int upperHalf = 0x8000;
 
+    ~VectorAddrSpace() override;
+
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     void reset() override;
     uint8_t readByte(int addr) override;
     void writeByte(int addr, uint8_t value) override;
     void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
-    bool getDirectPages(uint8_t* const*& read, uint8_t* const*& write) override;
+    bool hasDirectPages() const override;
 
     void setRomEnabled(bool on);
     bool isRomEnabled() const { return romEnabled; }
@@ -54,7 +56,7 @@ public:
 private:
     bool inWindow(int addr) const { return addr >= upperHalf && (windowMask >> ((addr & 0x6000) >> windowBits)) & 1; }
     bool stackAccess() const;
-    void rebuildPages();
+    void buildDirectPages() override;
     // Points count pages from first at the bytes of device from deviceAddr
     // on, or nulls them where the device is no contiguous plain memory.
     static void mapPages(uint8_t** pages, int first, int count, AddressableDevice* device, int deviceAddr,
@@ -70,10 +72,4 @@ private:
     bool stackMode = false;
     int ramDiskPage = 0;
     int stackPage = 0;
-
-    static constexpr int pageBits = 8;
-    static constexpr int pageCount = 0x10000 >> pageBits;
-    uint64_t builtGeneration = 0;
-    uint8_t* readPages[pageCount] = {};
-    uint8_t* writePages[pageCount] = {};
 };
