@@ -84,6 +84,11 @@ const Reference properties[] = {
     {"SpecPpi8255Circuit circuit\n", "circuit.videoRam = @", false},
     {"SpecPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
     {"SpecPpi8255Circuit circuit\n", "circuit.beepSoundSource = @", false},
+    {"SpecMxColorRegister colorReg\n", "colorReg.videoRam = @", false},
+    {"SpecMxMemPageSelector selector\n", "selector.mapper = @", false},
+    {"SpecMxFddControlRegisters controls\n", "controls.fdc = @", false},
+    {"SpecMxFileLoader loader\n", "loader.ramDiskAddrSpace = @", false},
+    {"SpecMxFileLoader loader\n", "loader.pageMapper = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
