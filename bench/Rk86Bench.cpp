@@ -24,7 +24,8 @@ namespace {
 class Rk86Program : public benchprogram::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
-        : ShippedProgram(state, "rk86", {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
+        : ShippedProgram(state, "rk86",
+                         {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
         if (started())
             runSeconds(2);
@@ -38,11 +39,7 @@ void BM_Rk86Monitor(benchmark::State& state)
     Rk86Program rk(state);
     if (!rk.started())
         return;
-    const int64_t frameTicks = rk.masterHz / 50;
-    for (auto _ : state) {
-        rk.emulation->runTicks(frameTicks);
-        if (state.range(0)) rk.machine->draw();
-    }
+    benchprogram::runFrames(state, rk, state.range(0) != 0);
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86Monitor)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,9 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,11 +31,18 @@ struct Firmware {
     std::string programDir;
 };
 
+// A file the benchmark makes itself (firmware written for it where none is
+// at hand) and where the configuration looks for it.
+struct MadeFile {
+    std::string programDir;
+    std::vector<uint8_t> bytes;
+};
+
 class ShippedProgram {
 public:
     // args follow the program name on the command line (a machine option).
     ShippedProgram(benchmark::State& state, const std::string& family, const std::vector<Firmware>& firmware,
-                   std::vector<std::string> args = {})
+                   std::vector<std::string> args = {}, const std::vector<MadeFile>& madeFiles = {})
     {
         std::filesystem::path data(KADMI_BINARY_DIR);
         std::filesystem::path testData(KADMI_TESTDATA_DIR);
@@ -63,6 +72,11 @@ public:
         for (const Firmware& file : firmware) {
             std::filesystem::create_directories((dir / file.programDir).parent_path());
             std::filesystem::copy_file(testData / file.testData, dir / file.programDir);
+        }
+        for (const MadeFile& file : madeFiles) {
+            std::filesystem::create_directories((dir / file.programDir).parent_path());
+            std::ofstream(dir / file.programDir, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
         }
         previousDir = palGetProgramDir();
         palSetProgramDir(dir.string());
@@ -141,6 +155,19 @@ inline void runFramesRendering(benchmark::State& state, ShippedProgram& program,
             program.machine->draw();
         else
             program.machine->getRenderer()->renderFrame();
+    }
+}
+
+// The benchmark loop of the 8275 machines, whose core renders at every
+// vertical retrace: each iteration an emulated 50 Hz frame (window: then
+// drawn into the window, as the program's frame step does).
+inline void runFrames(benchmark::State& state, ShippedProgram& program, bool window)
+{
+    const int64_t frameTicks = program.masterHz / 50;
+    for (auto _ : state) {
+        program.emulation->runTicks(static_cast<uint64_t>(frameTicks));
+        if (window)
+            program.machine->draw();
     }
 }
 

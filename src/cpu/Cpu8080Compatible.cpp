@@ -1,7 +1,6 @@
 #include "cpu/Cpu8080Compatible.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "cpu/CpuHook.h"
 
@@ -16,7 +15,8 @@ const int stackWithTheRest = 0;
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest),
+      hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -69,20 +69,23 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 void Cpu8080Compatible::rebuildBusPages()
 {
     // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus that is not a plain AddrSpace.
+    // so does any bus without direct pages of its own.
     readPages = noDirectPages;
     writePages = noDirectPages;
     stackSelection = &stackWithTheRest;
+    // A bus that maps the stack apart: the pages are its other target's, and
+    // the stack goes to the bus while its selection says so. Without pages
+    // every access takes the ordinary path, the stack's included.
     AddressableDevice* plain = addrSpace;
     const int* selection = &stackWithTheRest;
     if (addrSpace && routesStackAccesses())
         if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
             plain = target;
     // Otherwise every access takes the ordinary path, the stack's included.
-    if (plain && !cpuCycleWaits && typeid(*plain) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(plain);
-        readPages = space->directReadPages();
-        writePages = space->directWritePages();
+    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
+    if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
+        readPages = bus->directReadPages();
+        writePages = bus->directWritePages();
         stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();

@@ -24,7 +24,9 @@ bool Dma8257::setProperty(const std::string& propertyName, const PropertyValueLi
     if (propertyName == "addrSpace") {
         if (!borrowObject(values[0], addrSpace))
             return false;
-        bus = dynamic_cast<AddrSpace*>(addrSpace);
+        bus = dynamic_cast<DirectPageBus*>(addrSpace);
+        if (bus && !bus->hasDirectPages())
+            bus = nullptr;
         return true;
     }
     if (propertyName == "cpu") {

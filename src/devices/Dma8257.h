@@ -104,7 +104,7 @@ private:
     static int saturatedTicks(int64_t ticks) { return ticks > INT32_MAX ? INT32_MAX : static_cast<int>(ticks); }
 
     AddressableDevice* addrSpace = nullptr; // the memory transfers read and write
-    AddrSpace* bus = nullptr;               // addrSpace when it is a bus: its plain pages are read directly
+    DirectPageBus* bus = nullptr;           // addrSpace when it has direct pages: its plain memory is read in place
     Cpu* cpu = nullptr;                     // charged for the bus cycles; may be null
     uint16_t channelAddr[numChannels] = {};
     uint16_t channelCount[numChannels] = {}; // count in bits 13-0, type in 15-14

@@ -11,6 +11,7 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/orion/OrionScreen.h"
 #include "machines/rkfamily/RkScreen.h"
 #include "machines/spec/SpecScreen.h"
 
@@ -67,6 +68,10 @@ const BootRow machines[] = {
     // The Monitor asks for the date; Return leads on to RAMFOS (tests/machines/spec).
     {"SpecMx", "spec/specmx.conf", "specmx", {{"specmx/specimx.rom", "spec/specimx.rom"}},
      [] { return specMxGlyphs("specmx/specimx.rom"); }, 2.0, {"V3.1/дата:"}, 417, 288},
+    // The monitor unpacks its font from the ROM; the ROM disk waits for R.
+    {"Orion", "orion/orion.conf", "orion",
+     {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
+     [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
 };
 
 std::string trimmed(const std::string& line)

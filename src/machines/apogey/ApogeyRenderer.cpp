@@ -1,19 +1,14 @@
 #include "machines/apogey/ApogeyRenderer.h"
 
 #include "core/PropertyParsers.h"
+#include "devices/PixelColors.h"
+
+using namespace pixel;
 
 namespace {
 const char* const colorModeWords[] = {"mono", "color"};
 constexpr int monoWord = 0;
 constexpr int colorWord = 1;
-
-constexpr uint32_t grey = 0xC0C0C0;
-constexpr uint32_t white = 0xFFFFFF;
-constexpr uint32_t black = 0x000000;
-constexpr uint32_t red = 0xFF0000;
-constexpr uint32_t green = 0x00FF00;
-constexpr uint32_t blue = 0x0000FF;
-
 } // namespace
 
 ApogeyRenderer::ApogeyRenderer()

@@ -12,7 +12,10 @@ void MikroshaPit8253SoundSource::accumulate()
     bringMixerUpToDate();
     if (!pit)
         return;
-    pit->updateAll();
+    // Only counter 2 is heard. The other two are brought up to date when
+    // they are read or programmed, and their intervals restart at every
+    // sample, so their clocks are counted all the same.
+    pit->counter(soundCounter).update();
     if (gate)
         total += pit->counter(soundCounter).getAvgOut();
 }
@@ -29,7 +32,11 @@ int MikroshaPit8253SoundSource::sampleValue()
     const int v = total;
     total = 0;
     if (pit)
-        for (int i = 0; i < Pit8253::counterCount; ++i)
-            pit->counter(i).resetAvg();
+        for (int i = 0; i < Pit8253::counterCount; ++i) {
+            if (i == soundCounter)
+                pit->counter(i).resetAvg();
+            else
+                pit->counter(i).takeLowShare();
+        }
     return muted ? 0 : v;
 }

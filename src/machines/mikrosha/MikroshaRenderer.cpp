@@ -1,9 +1,8 @@
 #include "machines/mikrosha/MikroshaRenderer.h"
 
-namespace {
-constexpr uint32_t grey = 0xC0C0C0;
-constexpr uint32_t black = 0x000000;
-} // namespace
+#include "devices/PixelColors.h"
+
+using namespace pixel;
 
 MikroshaRenderer::MikroshaRenderer()
 {

@@ -1,16 +1,12 @@
 #include "machines/rk86/Rk86Renderer.h"
 
 #include "core/PropertyParsers.h"
+#include "devices/PixelColors.h"
+
+using namespace pixel;
 
 namespace {
 const char* const colorModeWords[] = {"mono", "color1", "color2"};
-
-constexpr uint32_t grey = 0xC0C0C0;
-constexpr uint32_t black = 0x000000;
-constexpr uint32_t red = 0xFF0000;
-constexpr uint32_t green = 0x00FF00;
-constexpr uint32_t blue = 0x0000FF;
-
 } // namespace
 
 Rk86Renderer::Rk86Renderer()

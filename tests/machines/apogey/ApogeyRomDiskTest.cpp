@@ -94,12 +94,7 @@ TEST_F(ApogeyMachine, MonitorReadsTheRomDiskPageThatAnAddressAbove8000Selects)
     runSeconds(0.5);
     const std::vector<uint8_t> disk = readBytes(dir / "apogey" / "apogee_extrom_romdisk.bin");
     ASSERT_EQ(disk.size(), 0x80000u);
-    std::string expected = "3000";
-    for (int i = 0; i < 16; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", disk[0x28005 + i]);
-        expected += hex;
-    }
+    const std::string expected = rkDumpLine(0x3000, disk.data() + 0x28005);
     EXPECT_TRUE(contains(screenText(), expected)) << screenText() << "\nexpected: " << expected;
 }
 

@@ -6,7 +6,9 @@
 
 #include "ApogeyMachine.h"
 #include "bus/Ram.h"
+#include "core/EmuCommand.h"
 #include "devices/TapeRedirector.h"
+#include "devices/WavReader.h"
 
 using namespace apogeytest;
 using namespace machinetest;
@@ -142,4 +144,37 @@ TEST_F(ApogeyTape, MsxStyleCommandsWriteCasBlocksAndReadThemBack)
     EXPECT_EQ(block(), pattern());
     EXPECT_TRUE(contains(screenText(), "TEST   1000-10FF,1000")) << screenText();
     EXPECT_TRUE(filesClosed());
+}
+
+TEST_F(ApogeyTape, RecordingOfTheSaveCommandPlaysBackIntoTheLoadCommand)
+{
+    // A WAV name for "O": the monitor's own routine drives the tape output
+    // into a recorder. Then Alt+W plays it and "I" reads the tape signal,
+    // the hooks standing aside while it plays.
+    const std::filesystem::path tape = dir / "block.wav";
+    auto runUntilPrompt = [this](const std::string& command) {
+        for (int step = 0; step < 160; ++step) {
+            runSeconds(0.25);
+            bool after = false;
+            for (const std::string& line : screenLines()) {
+                if (after && contains(line, "==>"))
+                    return;
+                after = after || contains(line, command);
+            }
+        }
+    };
+    recordingHost().fileDialogAnswers.push_back(tape.string());
+    type("O1000,10FF\r");
+    runUntilPrompt("==>O1000,10FF");
+    ASSERT_GT(readBytes(tape).size(), 44u + 44100u) << "more than a second of tape";
+
+    machine->reset();
+    runSeconds(2);
+    clearBlock();
+    recordingHost().fileDialogAnswers.push_back(tape.string());
+    emulation->handleCommand(machine->getWindow(), CMD_OPEN_TAPE);
+    ASSERT_TRUE(emulation->getWavReader()->isPlaying()) << recordingHost().log();
+    type("I\r");
+    runUntilPrompt("==>I");
+    EXPECT_EQ(block(), pattern()) << screenText();
 }

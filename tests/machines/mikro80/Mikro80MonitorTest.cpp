@@ -132,8 +132,10 @@ std::vector<uint8_t> greetingProgram()
     code.push_back(0);
     const int end = static_cast<int>(code.size()) - 1;
     std::vector<uint8_t> file = {0x00, 0x00, 0x00, static_cast<uint8_t>(end)};
-    file.insert(file.end(), code.begin(), code.end());
-    file.insert(file.end(), {0x00, 0x00, 0xE6, 0x00, 0x00});
+    for (uint8_t byte : code)
+        file.push_back(byte);
+    for (uint8_t byte : {0x00, 0x00, 0xE6, 0x00, 0x00})
+        file.push_back(byte);
     return file;
 }
 

@@ -49,18 +49,7 @@ TEST_F(Rk86Machine, ClocksAreTheBoardsCrystalDividedExactly)
     // The 16 MHz crystal divided by 9 (processor, DMA) and by 12 (character
     // clock), as whole dividers of the shipped master clock.
     start();
-    const int64_t master = emulation->getFrequency();
-    const int64_t crystal = 16000000;
-    ASSERT_EQ(master % crystal, 0) << master;
-    const struct {
-        const char* object;
-        int64_t crystalDivider;
-    } clocks[] = {{"cpu", 9}, {"dma", 9}, {"crt", 12}};
-    for (const auto& clock : clocks) {
-        auto* object = find<EmuObject>(clock.object);
-        ASSERT_NE(object, nullptr) << clock.object;
-        EXPECT_EQ(object->getClockDivider(), master / crystal * clock.crystalDivider) << clock.object;
-    }
+    expectCrystalDividers(16000000, {{"cpu", 9}, {"dma", 9}, {"crt", 12}});
 }
 
 TEST_F(Rk86Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
@@ -72,12 +61,7 @@ TEST_F(Rk86Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
 
     std::vector<uint8_t> rom = readBytes(dir / "rk86" / "mon32.bin");
     ASSERT_GE(rom.size(), 16u);
-    std::string expected = "F800";
-    for (int i = 0; i < 16; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", rom[i]);
-        expected += hex;
-    }
+    const std::string expected = machinetest::rkDumpLine(0xF800, rom.data());
     std::string text = screenText();
     EXPECT_TRUE(contains(text, "-->D F800,F80F")) << text;
     EXPECT_TRUE(contains(text, expected)) << text << "\nexpected: " << expected;

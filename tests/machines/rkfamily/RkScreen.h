@@ -2,7 +2,10 @@
 // The screen of the RK-86 family's 8275 machines as text: their character set
 // is KOI-7, with the Cyrillic capitals on codes 0x60-0x7F, read either off the
 // controller's decoded frame or off the rendered picture with the font.
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/Crt8275.h"
@@ -48,11 +51,26 @@ inline std::string rkScreenText(const Crt8275Frame& frame)
     return text;
 }
 
-// The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
-// a 0 bit lit, on cells of 6 pixels by the machine's lines a row.
-inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+// A line of the monitors' dump command: the address and 16 bytes from it.
+inline std::string rkDumpLine(int address, const uint8_t* bytes)
 {
-    GlyphSet glyphs = glyphsFromFile(testDataFont);
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", address);
+    std::string line = text;
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(text, sizeof text, " %02X", bytes[i]);
+        line += text;
+    }
+    return line;
+}
+
+// The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
+// a 0 bit lit, on cells of 6 pixels by the machine's lines a row; from a
+// font file of the shared test data, or from bytes a test made.
+inline GlyphSet rkGlyphsOf(std::vector<uint8_t> bytes, int linesPerRow)
+{
+    GlyphSet glyphs;
+    glyphs.bytes = std::move(bytes);
     if (glyphs.bytes.size() > 128 * 8)
         glyphs.bytes.resize(128 * 8);
     glyphs.bytesPerGlyph = 8;
@@ -63,6 +81,11 @@ inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
     glyphs.cellHeight = linesPerRow;
     glyphs.textOf = rkCharText;
     return glyphs;
+}
+
+inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+{
+    return rkGlyphsOf(glyphsFromFile(testDataFont).bytes, linesPerRow);
 }
 
 } // namespace machinetest
