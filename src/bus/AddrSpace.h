@@ -12,7 +12,9 @@
 // back to this address space is refused (and ignored by addReadRange and
 // addWriteRange), so no access can go round for ever.
 //
-// Processors reach plain memory through its direct pages (DirectPageBus).
+// Processors reach plain memory through its direct pages (DirectPageBus),
+// also through the selected page of an AddrSpaceMapper, whose page changes
+// then count as layout changes.
 #include <cstdint>
 #include <vector>
 
@@ -38,9 +40,16 @@ public:
 
     // The host byte behind addr of device, when device is plain memory (or an
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
-    // that the byte is a Rom's, whose writes are ignored. *tag gets the tag
-    // the memory reports (0 for a Rom).
-    static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard, int* tag);
+    // that the byte is a Rom's, whose writes are ignored. *tag, when asked
+    // for, gets the tag the memory reports (0 for a Rom).
+    static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard,
+                                  int* tag = nullptr);
+    // The same for count bytes from addr at once, where one memory serves
+    // them all: true with *base the host bytes of the run, or with *discard
+    // for a run of a Rom's writes, and *tag the memory's tag; false when the
+    // run must be looked at byte by byte (it may still be plain memory).
+    static bool resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard,
+                           int* tag = nullptr);
 
 private:
     // Parallel arrays in one order, by first address ascending.

@@ -1,14 +1,9 @@
 #include "bus/AddrSpaceMapper.h"
 
-#include <algorithm>
-#include <iterator>
-#include <typeinfo>
-
 #include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 
-AddrSpaceMapper::AddrSpaceMapper(int pageCount)
-    : pages(pageCount > 0 ? pageCount : 0, nullptr), tables(pages.size())
+AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCount : 0, nullptr)
 {
 }
 
@@ -19,56 +14,23 @@ AddrSpaceMapper::~AddrSpaceMapper()
 
 uint8_t AddrSpaceMapper::readByte(int addr)
 {
-    AddressableDevice* page = currentPage();
+    AddressableDevice* page = pages.empty() ? nullptr : pages[curPage];
     return page ? page->readByte(addr) : 0xFF;
 }
 
 void AddrSpaceMapper::writeByte(int addr, uint8_t value)
 {
-    if (AddressableDevice* page = currentPage())
+    if (AddressableDevice* page = pages.empty() ? nullptr : pages[curPage])
         page->writeByte(addr, value);
 }
 
 void AddrSpaceMapper::setCurPage(int page)
 {
-    if (page < 0 || page >= getPageCount() || page == curPage)
+    if (page < 0 || page >= getPageCount())
         return;
+    if (page != curPage && heldDirectly)
+        AddrSpace::layoutChanged();
     curPage = page;
-    showPage();
-}
-
-bool AddrSpaceMapper::hasDirectPages() const
-{
-    return typeid(*this) == typeid(AddrSpaceMapper);
-}
-
-void AddrSpaceMapper::buildDirectPages()
-{
-    showPage();
-}
-
-void AddrSpaceMapper::showPage()
-{
-    // A derived mapper serves accesses its own way: nobody reads its pages.
-    if (pages.empty() || !hasDirectPages())
-        return;
-    std::unique_ptr<PageTables>& made = tables[curPage];
-    if (!made)
-        made = std::make_unique<PageTables>();
-    PageTables& t = *made;
-    if (t.generation != getLayoutGeneration()) {
-        AddressableDevice* device = pages[curPage];
-        for (int page = 0; page < directPageCount; ++page) {
-            const int start = page << directPageBits;
-            t.read[page] = device ? directPageOf(device, start, false, &t.readTags[page]) : nullptr;
-            t.write[page] = device ? directPageOf(device, start, true, &t.writeTags[page]) : nullptr;
-        }
-        t.generation = getLayoutGeneration();
-    }
-    std::copy(std::begin(t.read), std::end(t.read), readPages);
-    std::copy(std::begin(t.write), std::end(t.write), writePages);
-    std::copy(std::begin(t.readTags), std::end(t.readTags), readTags);
-    std::copy(std::begin(t.writeTags), std::end(t.writeTags), writeTags);
 }
 
 bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)

@@ -2,19 +2,15 @@
 // A set of pages, one device each, of which one serves every access at the
 // address as given; page selectors choose it. An empty page reads 0xFF and
 // drops writes. The selection survives everything but reset (page 0) and
-// setCurPage.
-//
-// Processors reach the plain memory of the selected page through its direct
-// pages: each page's are made on first need, and a switch of page puts that
-// page's in their place.
+// setCurPage. A processor reaches plain memory through the selected page
+// without a call per byte; a change of page rebuilds what it holds.
 //
 // Property: "page" (index, device name).
-#include <memory>
 #include <vector>
 
-#include "bus/DirectPageBus.h"
+#include "core/AddressableDevice.h"
 
-class AddrSpaceMapper : public DirectPageBus {
+class AddrSpaceMapper : public AddressableDevice {
 public:
     // Page selectors latch a byte.
     static constexpr int maxPageCount = 256;
@@ -27,39 +23,22 @@ public:
     void writeByte(int addr, uint8_t value) override;
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     void reset() override { setCurPage(0); }
-    // Exact mappers only: a derived one may serve accesses its own way.
-    bool hasDirectPages() const override;
-    bool hasPageTags() const override { return true; }
 
     // Out-of-range pages leave the selection as it is.
     void setCurPage(int page);
+    AddressableDevice* currentPageDevice() const { return pages.empty() ? nullptr : pages[curPage]; }
+    // A processor's direct pages lead through this mapper: from now on a
+    // change of page is a change of the bus layout.
+    void markHeldDirectly() const { heldDirectly = true; }
     int getCurPage() const { return curPage; }
     int getPageCount() const { return static_cast<int>(pages.size()); }
     // A device that leads back to this mapper is not taken: false, as for
     // an index outside the pages.
     bool setPage(int index, AddressableDevice* device);
     void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
-    // The device of the selected page; null when it is empty.
-    AddressableDevice* currentPage() const { return pages.empty() ? nullptr : pages[curPage]; }
 
 protected:
     std::vector<AddressableDevice*> pages; // not owned; null: empty
     int curPage = 0;
-
-private:
-    // One page's direct pages and the layout generation they were made at.
-    struct PageTables {
-        uint8_t* read[directPageCount] = {};
-        uint8_t* write[directPageCount] = {};
-        int readTags[directPageCount] = {};
-        int writeTags[directPageCount] = {};
-        uint64_t generation = 0;
-    };
-
-    void buildDirectPages() override;
-    // The selected page's direct pages into readPages and writePages, made
-    // first when the layout has changed since they were.
-    void showPage();
-
-    std::vector<std::unique_ptr<PageTables>> tables; // per page, made on first need
+    mutable bool heldDirectly = false;
 };

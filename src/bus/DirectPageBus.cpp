@@ -4,6 +4,14 @@
 
 uint8_t* DirectPageBus::directPageOf(AddressableDevice* device, int start, bool forWrite, int* tag)
 {
+    int unused = 0;
+    if (!tag)
+        tag = &unused;
+    // Most pages lie whole in one memory: one look decides them.
+    uint8_t* runBase = nullptr;
+    bool runDiscard = false;
+    if (AddrSpace::resolveRun(device, start, directPageSize, forWrite, &runBase, &runDiscard, tag))
+        return runDiscard ? discardPage : runBase;
     bool firstDiscard = false;
     int firstTag = 0;
     uint8_t* base = AddrSpace::resolveDirect(device, start, forWrite, &firstDiscard, &firstTag);
@@ -16,8 +24,7 @@ uint8_t* DirectPageBus::directPageOf(AddressableDevice* device, int start, bool 
         uint8_t* byte = AddrSpace::resolveDirect(device, start + i, forWrite, &discard, &byteTag);
         usable = (firstDiscard ? discard : byte == base + i) && byteTag == firstTag;
     }
-    if (tag)
-        *tag = usable ? firstTag : 0;
+    *tag = usable ? firstTag : 0;
     return !usable ? nullptr : firstDiscard ? discardPage : base;
 }
 

@@ -92,16 +92,15 @@ protected:
             memWrite(addr, value);
         }
     }
-    // The byte at addr and the tag of its memory, read without waits or side
-    // effects on plain memory: what a per-instruction wait model is shown.
-    uint8_t busPeekTagged(uint16_t addr, int* tag)
+    // A read that no instruction makes (the opcode bytes a wait model sees):
+    // in place where a page allows, else the bus's plain readByte, never a
+    // wait state.
+    [[gnu::always_inline]] uint8_t peekByte(uint16_t addr)
     {
-        const int index = addr >> AddrSpace::directPageBits;
-        if (const uint8_t* page = readPages[index]) {
-            *tag = readTags[index];
+        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
             return page[addr & AddrSpace::directPageMask];
-        }
-        return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
+        leftPlainMemory = true;
+        return addrSpace ? addrSpace->readByte(addr) : noBusValue;
     }
     void syncBusPages()
     {

@@ -8,5 +8,8 @@ public:
     static constexpr int opcodeOut = 0xD3;
     static constexpr int opcodeIn = 0xDB;
 
+    // The opcode alone decides: no tagged read of it is needed.
+    LvovCpuWaits() { tagged = false; }
+
     int instructionWaits(int tag, int opcode, int clocks) override;
 };
