@@ -15,6 +15,7 @@
 #include <wx/radiobox.h>
 #include <wx/stattext.h>
 
+#include "FileText.h"
 #include "ModalScript.h"
 #include "core/ConfigReader.h"
 #include "core/EmuCommand.h"
@@ -70,16 +71,6 @@ std::string machineFile(const std::string& caption, const std::string& optFile)
            "ConfigRadioSelector late = &window, antialiasing, \"Late\"\n"
            "settings.addControl = 2, &late\n"
            "late.addItem = no, \"No\"\n";
-}
-
-std::optional<std::string> fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class SettingsWindow : public testing::Test {

@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 
+#include "FileText.h"
 #include "core/ScratchDir.h"
 #include "support/VirtualDisplay.h"
 
@@ -278,19 +279,33 @@ protected:
         XSync(display, False);
     }
 
-    // Answers the chooser that is up: the keys are typed into it after it
-    // has been told it has the focus.
-    void answerChooser(const std::vector<KeySym>& keys)
+    struct Stroke {
+        KeySym symbol;
+        unsigned state = 0; // the modifiers held
+    };
+
+    // Types into the dialog with this title once it is up and has been told
+    // it has the focus.
+    void typeInto(const std::string& title, const std::vector<Stroke>& strokes)
     {
-        Window chooser = windowsCame(chooserTitle);
-        ASSERT_NE(chooser, 0u);
+        Window dialog = windowsCame(title);
+        ASSERT_NE(dialog, 0u);
         // The dialog may be mapped before it takes keys.
         usleep(300000);
-        virtualDisplay.focus(chooser);
+        virtualDisplay.focus(dialog);
         XSync(display, False);
         usleep(200000);
+        for (const Stroke& stroke : strokes)
+            key(dialog, stroke.symbol, stroke.state);
+    }
+
+    // Answers the chooser that is up with these keys.
+    void answerChooser(const std::vector<KeySym>& keys)
+    {
+        std::vector<Stroke> strokes;
         for (KeySym symbol : keys)
-            key(chooser, symbol);
+            strokes.push_back({symbol});
+        typeInto(chooserTitle, strokes);
     }
 
     // Waits until the window with this title has this size (a change of
@@ -310,14 +325,6 @@ protected:
         ADD_FAILURE() << "the window is " << attributes.width << " x " << attributes.height << ", not " << width
                       << " x " << height;
         return false;
-    }
-
-    std::string fileText(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
     }
 
     // How many pixels of the window are lit; the monitor's greeting lights some.
@@ -438,22 +445,16 @@ TEST_F(FullProcess, ASettingSavedInTheSettingsWindowIsInForceAtTheNextStart)
     // ticks it; Tab twice comes round to the first group (Масштаб), Down and
     // Space choose its next item, 2x, and Enter presses Ok.
     altKey(machine, XK_F12);
-    Window settings = windowsCame(settingsTitle);
-    ASSERT_NE(settings, 0u);
-    usleep(300000);
-    virtualDisplay.focus(settings);
-    XSync(display, False);
-    usleep(200000);
-    key(settings, XK_Tab, ShiftMask);
-    key(settings, XK_space);
-    key(settings, XK_Tab);
-    key(settings, XK_Tab);
-    key(settings, XK_Down);
-    key(settings, XK_space);
-    key(settings, XK_Return);
+    ASSERT_NO_FATAL_FAILURE(typeInto(settingsTitle, {{XK_Tab, ShiftMask},
+                                                     {XK_space},
+                                                     {XK_Tab},
+                                                     {XK_Tab},
+                                                     {XK_Down},
+                                                     {XK_space},
+                                                     {XK_Return}}));
     ASSERT_TRUE(comesToSize(rk86Title, 840, 576)) << output;
     EXPECT_TRUE(windows(settingsTitle).empty()) << "Ok hides the window";
-    EXPECT_EQ(fileText(dir / "rk86" / "rk86.opt"), "window.frameScale = 2x\n"
+    EXPECT_EQ(fileText(dir / "rk86" / "rk86.opt"), std::optional<std::string>("window.frameScale = 2x\n"
                                                     "window.windowStyle = autosize\n"
                                                     "window.aspectCorrection = no\n"
                                                     "window.wideScreen = no\n"
@@ -461,7 +462,7 @@ TEST_F(FullProcess, ASettingSavedInTheSettingsWindowIsInForceAtTheNextStart)
                                                     "kbdLayout.layout = smart\n"
                                                     "renderer.colorMode = mono\n"
                                                     "renderer.visibleArea = yes\n"
-                                                    "loader.allowMultiblock = no\n");
+                                                    "loader.allowMultiblock = no\n"));
     ASSERT_EQ(quitWithAltX(machine), 0) << output;
 
     output.clear();
