@@ -166,28 +166,15 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
     return nullptr;
 }
 
-void AddrSpace::buildPages(bool forWrite, uint8_t** pages)
+bool AddrSpace::hasDirectPages() const
+{
+    return typeid(*this) == typeid(AddrSpace);
+}
+
+void AddrSpace::buildDirectPages()
 {
     for (int page = 0; page < directPageCount; ++page) {
-        int start = page << directPageBits;
-        bool firstDiscard = false;
-        uint8_t* base = resolveDirect(this, start, forWrite, &firstDiscard);
-        bool usable = base || firstDiscard;
-        // The whole page must land contiguously in one buffer (or all of it be
-        // discarded), or it takes the ordinary path.
-        for (int i = 1; usable && i < directPageSize; ++i) {
-            bool discard = false;
-            uint8_t* byte = resolveDirect(this, start + i, forWrite, &discard);
-            usable = firstDiscard ? discard : byte == base + i;
-        }
-        pages[page] = !usable ? nullptr : firstDiscard ? discardPage : base;
+        readPages[page] = directPageOf(this, page << directPageBits, false);
+        writePages[page] = directPageOf(this, page << directPageBits, true);
     }
 }
-
-void AddrSpace::rebuildDirectPages()
-{
-    buildPages(false, readPages);
-    buildPages(true, writePages);
-    builtGeneration = layoutGeneration;
-}
-

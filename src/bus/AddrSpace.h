@@ -12,24 +12,14 @@
 // back to this address space is refused (and ignored by addReadRange and
 // addWriteRange), so no access can go round for ever.
 //
-// Processors reach plain memory without a call per byte: directReadPages and
-// directWritePages give, per 256-byte page of the 16-bit space, a pointer into
-// the buffer of the Ram or Rom that serves the whole page contiguously (writes
-// to a Rom page land in a discard page), or null where the page needs the
-// ordinary path. The tables are rebuilt lazily whenever any bus layout in the
-// emulation has changed (layoutGeneration).
+// Processors reach plain memory through its direct pages (DirectPageBus).
 #include <cstdint>
 #include <vector>
 
-#include "core/AddressableDevice.h"
+#include "bus/DirectPageBus.h"
 
-class AddrSpace : public AddressableDevice {
+class AddrSpace : public DirectPageBus {
 public:
-    static constexpr int directPageBits = 8;
-    static constexpr int directPageSize = 1 << directPageBits;
-    static constexpr int directPageMask = directPageSize - 1;
-    static constexpr int directPageCount = 0x10000 >> directPageBits;
-
     AddrSpace() = default;
     ~AddrSpace() override;
 
@@ -42,23 +32,8 @@ public:
     void addRange(int first, int last, AddressableDevice* device, int offset);
     void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
 
-    uint8_t* const* directReadPages()
-    {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
-        return readPages;
-    }
-    uint8_t* const* directWritePages()
-    {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
-        return writePages;
-    }
-
-    // Any change that can move a byte of any bus calls this; holders of
-    // direct pages compare generations before using them.
-    static void layoutChanged() { ++layoutGeneration; }
-    static uint64_t getLayoutGeneration() { return layoutGeneration; }
+    // Exact AddrSpaces only: a derived one may serve accesses its own way.
+    bool hasDirectPages() const override;
 
     // The host byte behind addr of device, when device is plain memory (or an
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
@@ -79,17 +54,9 @@ private:
     // the address the device sees.
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
-    void rebuildDirectPages();
-    void buildPages(bool forWrite, uint8_t** pages);
-
-    static inline uint64_t layoutGeneration = 1;
+    void buildDirectPages() override;
 
     uint8_t defaultValue = 0xFF;
     RangeTable readRanges;
     RangeTable writeRanges;
-
-    uint64_t builtGeneration = 0;
-    uint8_t* readPages[directPageCount] = {};
-    uint8_t* writePages[directPageCount] = {};
-    uint8_t discardPage[directPageSize] = {};
 };

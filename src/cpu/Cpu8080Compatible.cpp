@@ -1,7 +1,6 @@
 #include "cpu/Cpu8080Compatible.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "cpu/CpuHook.h"
 
@@ -70,7 +69,7 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 void Cpu8080Compatible::rebuildBusPages()
 {
     // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus that is not a plain AddrSpace.
+    // so does any bus without direct pages of its own.
     readPages = noDirectPages;
     writePages = noDirectPages;
     stackSelection = &stackWithTheRest;
@@ -82,10 +81,11 @@ void Cpu8080Compatible::rebuildBusPages()
     if (addrSpace && routesStackAccesses())
         if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
             plain = target;
-    if (plain && !cpuCycleWaits && typeid(*plain) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(plain);
-        readPages = space->directReadPages();
-        writePages = space->directWritePages();
+    // Otherwise every access takes the ordinary path, the stack's included.
+    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
+    if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
+        readPages = bus->directReadPages();
+        writePages = bus->directWritePages();
         stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();

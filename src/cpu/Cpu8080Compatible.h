@@ -63,7 +63,7 @@ protected:
         return runHookList(pc);
     }
 
-    // Memory access of the hot path: a byte of a page that the AddrSpace maps
+    // Memory access of the hot path: a byte of a page that the bus maps
     // straight onto plain memory is read or written in place, every other one
     // goes through memRead and memWrite. The same bytes, the same order, no
     // call where a table serves. syncBusPages must run at the start of every

@@ -11,6 +11,7 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/orion/OrionScreen.h"
 #include "machines/rkfamily/RkScreen.h"
 #include "machines/spec/SpecScreen.h"
 
@@ -64,6 +65,10 @@ const BootRow machines[] = {
     // Return lead on to the Monitor (tests/machines/spec).
     {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
      [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
+    // The monitor unpacks its font from the ROM; the ROM disk waits for R.
+    {"Orion", "orion/orion.conf", "orion",
+     {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
+     [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
 };
 
 std::string trimmed(const std::string& line)

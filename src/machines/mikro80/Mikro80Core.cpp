@@ -2,7 +2,6 @@
 
 #include "core/PropertyParsers.h"
 #include "devices/CrtRenderer.h"
-#include "host/EmuWindow.h"
 
 bool Mikro80Core::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
@@ -15,11 +14,5 @@ bool Mikro80Core::setProperty(const std::string& propertyName, const PropertyVal
 
 void Mikro80Core::draw()
 {
-    if (!crtRenderer)
-        return;
-    crtRenderer->renderFrame();
-    if (!window)
-        return;
-    window->drawFrame(crtRenderer->getFrame());
-    window->endDraw();
+    renderAndShow(crtRenderer);
 }
