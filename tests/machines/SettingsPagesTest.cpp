@@ -65,6 +65,8 @@ TEST(SettingsPages, EveryMachineHasItsPageAndReadsItsOptionFileBack)
         ShippedMachine program;
         ASSERT_NO_FATAL_FAILURE(program.prepare(family, {}));
         ASSERT_NO_FATAL_FAILURE(program.start({"-" + entry.cmdLineOption}));
+        // The reader's messages, which all begin so; the missing firmware's do not.
+        EXPECT_FALSE(contains(recordingHost().log(), "File ")) << recordingHost().log();
         EmuConfigTab* page = pageOf(program);
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(program.machine->getConfigTabId(), page->getTabId());
