@@ -12,7 +12,9 @@
 // back to this address space is refused (and ignored by addReadRange and
 // addWriteRange), so no access can go round for ever.
 //
-// Processors reach plain memory through its direct pages (DirectPageBus).
+// Processors reach plain memory through its direct pages (DirectPageBus),
+// also through the selected page of an AddrSpaceMapper, whose page changes
+// then count as layout changes.
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +41,11 @@ public:
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
     // that the byte is a Rom's, whose writes are ignored.
     static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard);
+    // The same for count bytes from addr at once, where one memory serves
+    // them all: true with *base the host bytes of the run, or with *discard
+    // for a run of a Rom's writes; false when the run must be looked at byte
+    // by byte (it may still be plain memory).
+    static bool resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard);
 
 private:
     // Parallel arrays in one order, by first address ascending.

@@ -159,6 +159,73 @@ TEST_F(AddrSpaceTest, NestedAddressSpacesLeadToDirectPages)
     EXPECT_EQ(space.directReadPages()[0x01], ram.getBuffer());
 }
 
+TEST_F(AddrSpaceTest, DirectPagesFollowTheMappersSelectedPage)
+{
+    Ram first(0x10000), second(0x8000);
+    Rom rom("no-such-file.rom", 0x100);
+    AddrSpace upper; // a page of the mapper that is itself decoded
+    upper.addRange(0x8000, 0xFFFF, &second, 0);
+    upper.addWriteRange(0x0000, 0x7FFF, &rom, 0);
+    AddrSpaceMapper mapper(3);
+    ASSERT_TRUE(mapper.setPage(0, &first));
+    ASSERT_TRUE(mapper.setPage(1, &upper));
+    space.addRange(0x0000, 0xFFBF, &mapper, 0);
+    space.addRange(0xFFC0, 0xFFFF, &low, 0);
+
+    EXPECT_EQ(space.directReadPages()[0x12], first.getBuffer() + 0x1200);
+    EXPECT_EQ(space.directReadPages()[0xFF], nullptr) << "the page ends in another device";
+    mapper.setCurPage(1);
+    EXPECT_EQ(space.directReadPages()[0x12], nullptr) << "no read range there";
+    ASSERT_NE(space.directWritePages()[0x12], nullptr);
+    space.directWritePages()[0x12][0] = 0x77; // a Rom's write: lost
+    EXPECT_EQ(first.getBuffer()[0x1200], 0x00);
+    EXPECT_EQ(space.directReadPages()[0x90], second.getBuffer() + 0x1000);
+    mapper.setCurPage(2); // empty: the ordinary path, reading 0xFF
+    EXPECT_EQ(space.directReadPages()[0x90], nullptr);
+    EXPECT_EQ(space.readByte(0x9000), 0xFF);
+    mapper.reset();
+    EXPECT_EQ(space.directReadPages()[0x90], first.getBuffer() + 0x9000);
+}
+
+TEST_F(AddrSpaceTest, PagesOfPlainMemoryAreDecidedWholeOrByteByByte)
+{
+    // A range starting inside a page takes that page off the direct path; a
+    // page made of two ranges of one memory in order stays on it.
+    Ram ram(0x10000);
+    space.addRange(0x5000, 0x5FFF, &ram, 0);
+    space.addRange(0x5F80, 0x5F83, &low, 0);
+    space.addRange(0x6000, 0x607F, &ram, 0x6000);
+    space.addRange(0x6080, 0x60FF, &ram, 0x6080);
+    Ram masked(0x100);
+    ASSERT_TRUE(masked.setProperty("addrMask", PropertyValueList("0xFF")));
+    space.addRange(0x7000, 0x72FF, &masked, 0);
+    EXPECT_EQ(space.directReadPages()[0x5E], ram.getBuffer() + 0xE00);
+    EXPECT_EQ(space.directReadPages()[0x5F], nullptr);
+    EXPECT_EQ(space.directReadPages()[0x60], ram.getBuffer() + 0x6000);
+    EXPECT_EQ(space.directReadPages()[0x72], masked.getBuffer()) << "a mirror";
+}
+
+TEST_F(AddrSpaceTest, AMapperNoProcessorReachesDirectlyChangesNoLayout)
+{
+    // Machines that keep their own watch on a mapper's selection switch it
+    // often: that costs them no rebuild of anyone's direct pages.
+    Ram ram(0x100);
+    AddrSpaceMapper mapper(2);
+    ASSERT_TRUE(mapper.setPage(1, &ram));
+    const uint64_t before = AddrSpace::getLayoutGeneration();
+    mapper.setCurPage(1);
+    mapper.setCurPage(0);
+    EXPECT_EQ(AddrSpace::getLayoutGeneration(), before);
+    space.addRange(0, 0xFF, &mapper, 0);
+    space.directReadPages();
+    const uint64_t held = AddrSpace::getLayoutGeneration();
+    mapper.setCurPage(0);
+    EXPECT_EQ(AddrSpace::getLayoutGeneration(), held) << "the same page again";
+    mapper.setCurPage(1);
+    EXPECT_GT(AddrSpace::getLayoutGeneration(), held);
+    EXPECT_EQ(space.directReadPages()[0], ram.getBuffer());
+}
+
 // --- Mapper, shifter, inverter, NullSpace ----------------------------------------------------
 
 TEST_F(AddrSpaceTest, MapperSelectsOneOfItsPages)
