@@ -37,6 +37,7 @@ targets=(
   "spec_file_loader -max_len=70000"
   "spec_mx_file_loader -max_len=70000"
   "orion_file_loader -max_len=70000"
+  "vector_file_loader -max_len=70000"
 )
 
 # A fuzzer written but left out of the list would never run.

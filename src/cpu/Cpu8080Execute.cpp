@@ -13,8 +13,12 @@
     // the opcode again as usual.
     int tag = 0;
     uint8_t taggedOpcode = 0;
-    if (cpuWaits) [[unlikely]]
-        taggedOpcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+    if (cpuWaits) [[unlikely]] {
+        if (cpuWaits->readsTag())
+            taggedOpcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+        else
+            taggedOpcode = peekByte(pc);
+    }
     int clocks = execute(read8(pc++));
     ++instructionCount;
     // An opcode that was not executed (the debugger stops on it) costs nothing.

@@ -117,6 +117,20 @@ const Reference properties[] = {
     {"PartnerMcpgRenderer mcpgRenderer\n", "mcpgRenderer.ram = @", false},
     {"PartnerMcpgRenderer mcpgRenderer\n", "mcpgRenderer.crt = @", false},
     {"PartnerFddControlRegister fddControl\n", "fddControl.fdc = @", false},
+    {"VectorColorRegister colorRegister\n", "colorRegister.crtRenderer = @", false},
+    {"VectorCore vectorCore\n", "vectorCore.crtRenderer = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.ram = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.rom = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.ramDisk = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.cpu = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.crtRenderer = @", false},
+    {"VectorRamDiskSelector selector\n", "selector.addrSpace = @", false},
+    {"VectorPpi8255Circuit vectorCircuit\n", "vectorCircuit.crtRenderer = @", false},
+    {"VectorPpi8255Circuit vectorCircuit\n", "vectorCircuit.keyboard = @", false},
+    {"VectorPpi8255Circuit vectorCircuit\n", "vectorCircuit.tapeSoundSource = @", false},
+    {"VectorPpi8255Circuit2 covoxCircuit\n", "covoxCircuit.covox = @", false},
+    {"VectorFddControlRegister fddControl\n", "fddControl.fdc = @", false},
+    {"VectorFileLoader vectorLoader\n", "vectorLoader.addrSpace = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
