@@ -38,6 +38,7 @@ targets=(
   "spec_mx_file_loader -max_len=70000"
   "orion_file_loader -max_len=70000"
   "vector_file_loader -max_len=70000"
+  "rk_sd_controller -max_len=4096"
 )
 
 # A fuzzer written but left out of the list would never run.
