@@ -1,8 +1,10 @@
 #include "bus/AddrSpace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 
+#include "bus/AddrSpaceMapper.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "core/PropertyParsers.h"
@@ -139,55 +141,97 @@ bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValue
 
 // --- Direct pages -------------------------------------------------------------
 
-uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard)
+namespace {
+
+// How many addresses from addr on a mask keeps consecutive: those within the
+// block of its low run of one bits (all of them without a mask).
+int maskedRun(int addr, int mask)
+{
+    if (!mask)
+        return INT32_MAX;
+    const uint32_t bits = static_cast<uint32_t>(mask);
+    const uint32_t lowBits = ((bits + 1) & ~bits) - 1;
+    const int64_t run = static_cast<int64_t>(lowBits) - (static_cast<uint32_t>(addr) & lowBits) + 1;
+    return static_cast<int>(std::min<int64_t>(run, INT32_MAX));
+}
+
+// A memory's bytes from its masked address on, as far as both the mask and
+// the memory reach.
+AddrSpace::DirectRun memoryRun(uint8_t* buffer, int size, int addrMask, int addr, int tag)
+{
+    AddrSpace::DirectRun run;
+    const int at = addrMask ? addr & addrMask : addr;
+    if (!buffer || at < 0 || at >= size)
+        return run;
+    run.byte = buffer + at;
+    run.length = std::min(size - at, maskedRun(addr, addrMask));
+    run.tag = tag;
+    return run;
+}
+
+} // namespace
+
+AddrSpace::DirectRun AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite)
 {
     // Exact classes only: a derived memory (a video RAM that watches its
     // writes) must keep its own readByte and writeByte.
     const std::type_info& type = typeid(*device);
-    if (type == typeid(Ram))
-        return static_cast<Ram*>(device)->directByte(addr);
+    if (type == typeid(Ram)) {
+        Ram* ram = static_cast<Ram*>(device);
+        return memoryRun(ram->getBuffer(), ram->getSize(), ram->getAddrMask(), addr, ram->getTag());
+    }
     if (type == typeid(Rom)) {
+        Rom* rom = static_cast<Rom*>(device);
         if (!forWrite)
-            return static_cast<Rom*>(device)->directByte(addr);
-        *discard = true;
-        return nullptr;
+            return memoryRun(rom->getBuffer(), rom->getSize(), rom->getAddrMask(), addr, 0);
+        DirectRun run; // every write to a Rom is lost, wherever it lands
+        run.discard = true;
+        run.length = INT32_MAX;
+        return run;
     }
-    if (type == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(device);
-        if (space->addrMask)
-            addr &= space->addrMask;
-        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
-        int deviceAddr;
-        int index = findRange(table, addr, &deviceAddr);
-        if (index < 0)
-            return nullptr;
-        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
+    if (type == typeid(AddrSpaceMapper)) {
+        AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
+        AddressableDevice* page = mapper->getPage(mapper->getCurPage());
+        return page ? resolveDirect(page, addr, forWrite) : DirectRun();
     }
-    return nullptr;
+    if (type != typeid(AddrSpace))
+        return DirectRun();
+    AddrSpace* space = static_cast<AddrSpace*>(device);
+    const int limit = maskedRun(addr, space->addrMask);
+    if (space->addrMask)
+        addr &= space->addrMask;
+    const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+    int deviceAddr;
+    int index = findRange(table, addr, &deviceAddr);
+    if (index < 0)
+        return DirectRun();
+    // The range serves up to its end, or to where a later range takes over.
+    const size_t i = static_cast<size_t>(index);
+    int inRange = table.firsts[i] + table.sizes[i] - addr;
+    if (i + 1 < table.firsts.size())
+        inRange = std::min(inRange, table.firsts[i + 1] - addr);
+    DirectRun run = resolveDirect(table.devices[i], deviceAddr, forWrite);
+    run.length = std::min({run.length, inRange, limit});
+    return run;
 }
 
-void AddrSpace::buildPages(bool forWrite, uint8_t** pages)
+void AddrSpace::buildPages(bool forWrite, uint8_t** pages, int* tags)
 {
+    // A page is direct when one run serves all of it: one buffer
+    // contiguously, or all of it discarded.
     for (int page = 0; page < directPageCount; ++page) {
-        int start = page << directPageBits;
-        bool firstDiscard = false;
-        uint8_t* base = resolveDirect(this, start, forWrite, &firstDiscard);
-        bool usable = base || firstDiscard;
-        // The whole page must land contiguously in one buffer (or all of it be
-        // discarded), or it takes the ordinary path.
-        for (int i = 1; usable && i < directPageSize; ++i) {
-            bool discard = false;
-            uint8_t* byte = resolveDirect(this, start + i, forWrite, &discard);
-            usable = firstDiscard ? discard : byte == base + i;
-        }
-        pages[page] = !usable ? nullptr : firstDiscard ? discardPage : base;
+        DirectRun run = resolveDirect(this, page << directPageBits, forWrite);
+        bool usable = run.length >= directPageSize && (run.byte || run.discard);
+        pages[page] = !usable ? nullptr : run.discard ? discardPage : run.byte;
+        if (tags)
+            tags[page] = usable ? run.tag : 0;
     }
 }
 
 void AddrSpace::rebuildDirectPages()
 {
-    buildPages(false, readPages);
-    buildPages(true, writePages);
+    buildPages(false, readPages, readTags);
+    buildPages(true, writePages, nullptr);
     builtGeneration = layoutGeneration;
 }
 

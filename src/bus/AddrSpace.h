@@ -16,8 +16,11 @@
 // directWritePages give, per 256-byte page of the 16-bit space, a pointer into
 // the buffer of the Ram or Rom that serves the whole page contiguously (writes
 // to a Rom page land in a discard page), or null where the page needs the
-// ordinary path. The tables are rebuilt lazily whenever any bus layout in the
-// emulation has changed (layoutGeneration).
+// ordinary path; directReadTags the access tag a read of each direct page
+// reports. The way to the memory may lead through nested address spaces and
+// through mappers, by their current page. The tables are rebuilt lazily
+// whenever any bus layout in the emulation has changed (layoutGeneration),
+// and a mapper that switches its page changes the layout.
 #include <cstdint>
 #include <vector>
 
@@ -54,16 +57,28 @@ public:
             rebuildDirectPages();
         return writePages;
     }
+    const int* directReadTags()
+    {
+        if (builtGeneration != layoutGeneration) [[unlikely]]
+            rebuildDirectPages();
+        return readTags;
+    }
 
     // Any change that can move a byte of any bus calls this; holders of
     // direct pages compare generations before using them.
     static void layoutChanged() { ++layoutGeneration; }
     static uint64_t getLayoutGeneration() { return layoutGeneration; }
 
-    // The host byte behind addr of device, when device is plain memory (or an
-    // AddrSpace leading to it); null otherwise. For writes, *discard tells
-    // that the byte is a Rom's, whose writes are ignored.
-    static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard);
+    // How an access to addr of device reaches plain memory, and how many
+    // addresses from addr on reach it the same way (consecutive bytes, or all
+    // discarded).
+    struct DirectRun {
+        uint8_t* byte = nullptr; // the host byte behind addr
+        bool discard = false;    // a Rom's: writes are ignored
+        int length = 0;          // 0: not plain memory
+        int tag = 0;             // the access tag a read reports
+    };
+    static DirectRun resolveDirect(AddressableDevice* device, int addr, bool forWrite);
 
 private:
     // Parallel arrays in one order, by first address ascending.
@@ -80,7 +95,7 @@ private:
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
     void rebuildDirectPages();
-    void buildPages(bool forWrite, uint8_t** pages);
+    void buildPages(bool forWrite, uint8_t** pages, int* tags);
 
     static inline uint64_t layoutGeneration = 1;
 
@@ -91,5 +106,6 @@ private:
     uint64_t builtGeneration = 0;
     uint8_t* readPages[directPageCount] = {};
     uint8_t* writePages[directPageCount] = {};
+    int readTags[directPageCount] = {};
     uint8_t discardPage[directPageSize] = {};
 };

@@ -1,5 +1,6 @@
 #include "bus/AddrSpaceMapper.h"
 
+#include "bus/AddrSpace.h"
 #include "core/PropertyParsers.h"
 
 AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCount : 0, nullptr)
@@ -20,8 +21,10 @@ void AddrSpaceMapper::writeByte(int addr, uint8_t value)
 
 void AddrSpaceMapper::setCurPage(int page)
 {
-    if (page >= 0 && page < getPageCount())
-        curPage = page;
+    if (page < 0 || page >= getPageCount() || page == curPage)
+        return;
+    curPage = page;
+    AddrSpace::layoutChanged();
 }
 
 bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
@@ -29,6 +32,7 @@ bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
     if (index < 0 || index >= getPageCount() || leadsTo(device, this))
         return false;
     pages[index] = device;
+    AddrSpace::layoutChanged();
     return true;
 }
 

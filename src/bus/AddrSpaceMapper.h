@@ -2,7 +2,8 @@
 // A set of pages, one device each, of which one serves every access at the
 // address as given; page selectors choose it. An empty page reads 0xFF and
 // drops writes. The selection survives everything but reset (page 0) and
-// setCurPage.
+// setCurPage. A processor reaches memory behind the current page directly
+// (see AddrSpace): a change of page is a change of the bus layout.
 //
 // Property: "page" (index, device name).
 #include <vector>
@@ -19,12 +20,13 @@ public:
     uint8_t readByte(int addr) override;
     void writeByte(int addr, uint8_t value) override;
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    void reset() override { curPage = 0; }
+    void reset() override { setCurPage(0); }
 
     // Out-of-range pages leave the selection as it is.
     void setCurPage(int page);
     int getCurPage() const { return curPage; }
     int getPageCount() const { return static_cast<int>(pages.size()); }
+    AddressableDevice* getPage(int index) const { return pages.empty() ? nullptr : pages[index]; }
     // A device that leads back to this mapper is not taken: false, as for
     // an index outside the pages.
     bool setPage(int index, AddressableDevice* device);

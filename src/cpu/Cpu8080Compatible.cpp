@@ -10,11 +10,12 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
+const int noDirectTags[AddrSpace::directPageCount] = {};
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(noDirectTags), hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -70,10 +71,12 @@ void Cpu8080Compatible::rebuildBusPages()
     // so does any bus that is not a plain AddrSpace.
     readPages = noDirectPages;
     writePages = noDirectPages;
+    readTags = noDirectTags;
     if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
         AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
         readPages = space->directReadPages();
         writePages = space->directWritePages();
+        readTags = space->directReadTags();
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -89,6 +89,16 @@ protected:
         if (busGeneration != AddrSpace::getLayoutGeneration())
             rebuildBusPages();
     }
+    // The opcode fetch that a wait model sees, with the tag of the memory it
+    // came from: straight from a direct page, or the ordinary tagged read.
+    [[gnu::always_inline]] uint8_t readTaggedOpcode(uint16_t addr, int* tag)
+    {
+        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits]) {
+            *tag = readTags[addr >> AddrSpace::directPageBits];
+            return page[addr & AddrSpace::directPageMask];
+        }
+        return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
+    }
 
 private:
     bool runHookList(uint16_t pc);
@@ -96,6 +106,7 @@ private:
 
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
+    const int* readTags;        // the tags reads of the direct pages report
     uint64_t busGeneration = 0; // the layout generation the pages are from
 
     // One entry per address, null or the list of hooks there.

@@ -14,7 +14,7 @@
     int tag = 0;
     uint8_t taggedOpcode = 0;
     if (cpuWaits) [[unlikely]]
-        taggedOpcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+        taggedOpcode = readTaggedOpcode(pc, &tag);
     int clocks = execute(read8(pc++));
     ++instructionCount;
     // An opcode that was not executed (the debugger stops on it) costs nothing.

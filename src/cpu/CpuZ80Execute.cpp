@@ -44,7 +44,7 @@ constexpr int regFieldMemory = 6;
     uint8_t opcode = noBusValue;
     uint8_t next = noBusValue;
     if (addrSpace) {
-        opcode = readByteTagged(addrSpace, pc, &tag);
+        opcode = readTaggedOpcode(pc, &tag);
         next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
     }
     int clocks = executeInstruction();

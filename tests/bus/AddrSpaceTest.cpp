@@ -2,6 +2,8 @@
 // the direct pages the processors use.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BusTestDevices.h"
 #include "bus/AddrSpace.h"
 #include "bus/AddrSpaceInverter.h"
@@ -157,6 +159,67 @@ TEST_F(AddrSpaceTest, NestedAddressSpacesLeadToDirectPages)
     inner.addRange(0, 0xFF, &ram, 0);
     space.addRange(0x0100, 0x01FF, &inner, 0);
     EXPECT_EQ(space.directReadPages()[0x01], ram.getBuffer());
+}
+
+TEST_F(AddrSpaceTest, DirectPagesFollowAMapperToItsCurrentPage)
+{
+    // A banked window: a RAM bank, the bank read over a second one that takes
+    // the writes, and an empty slot.
+    Ram bank(0x4000);
+    ASSERT_TRUE(bank.setProperty("tag", PropertyValueList("1")));
+    Ram under(0x4000);
+    AddrSpace system;
+    system.addReadRange(0, 0x3FFF, &bank, 0);
+    system.addWriteRange(0, 0x3FFF, &under, 0);
+    AddrSpaceMapper mapper(3);
+    ASSERT_TRUE(mapper.setPage(0, &bank));
+    ASSERT_TRUE(mapper.setPage(1, &system));
+    space.addRange(0x4000, 0x7FFF, &mapper, 0);
+
+    EXPECT_EQ(space.directReadPages()[0x41], bank.getBuffer() + 0x100);
+    EXPECT_EQ(space.directWritePages()[0x7F], bank.getBuffer() + 0x3F00);
+    EXPECT_EQ(space.directReadTags()[0x41], 1);
+    EXPECT_EQ(space.directReadPages()[0x80], nullptr);
+
+    mapper.setCurPage(1);
+    EXPECT_EQ(space.directReadPages()[0x41], bank.getBuffer() + 0x100) << "read from the bank";
+    EXPECT_EQ(space.directWritePages()[0x41], under.getBuffer() + 0x100) << "written underneath";
+
+    mapper.setCurPage(2);
+    EXPECT_EQ(space.directReadPages()[0x41], nullptr) << "an empty page takes the ordinary path";
+    EXPECT_EQ(space.directWritePages()[0x41], nullptr);
+    mapper.reset();
+    EXPECT_EQ(space.directReadPages()[0x41], bank.getBuffer() + 0x100);
+}
+
+TEST_F(AddrSpaceTest, APageIsDirectOnlyWhereOneRunServesAllOfIt)
+{
+    // Every page's direct pointer agrees with the bytes the ordinary path
+    // reaches, whatever cuts the runs: range ends, a later range taking over,
+    // a mirroring mask, a mapper in between.
+    Ram big(0x10000);
+    Ram mirrored(0x400);
+    ASSERT_TRUE(mirrored.setProperty("addrMask", PropertyValueList("0x3FF")));
+    Ram odd(0x1000);
+    ASSERT_TRUE(odd.setProperty("addrMask", PropertyValueList("0xF0F")));
+    AddrSpaceMapper mapper(1);
+    ASSERT_TRUE(mapper.setPage(0, &big));
+    space.addRange(0x0000, 0x3FFF, &mapper, 0x100);
+    space.addRange(0x1080, 0x1FFF, &big, 0);     // takes over mid-page
+    space.addRange(0x4000, 0x5FFF, &mirrored, 0);
+    space.addRange(0x6000, 0x6FFF, &odd, 0);
+    space.addRange(0x7000, 0x70FE, &big, 0);     // a byte short of a page
+    for (int page = 0; page < 0x80; ++page) {
+        const uint8_t* direct = space.directReadPages()[page];
+        bool consecutive = true;
+        std::vector<uint8_t*> bytes;
+        for (int i = 0; i < AddrSpace::directPageSize; ++i) {
+            uint8_t* byte = AddrSpace::resolveDirect(&space, page * AddrSpace::directPageSize + i, false).byte;
+            consecutive = consecutive && byte && (i == 0 || byte == bytes.back() + 1);
+            bytes.push_back(byte);
+        }
+        EXPECT_EQ(direct, consecutive ? bytes[0] : nullptr) << "page " << page;
+    }
 }
 
 // --- Mapper, shifter, inverter, NullSpace ----------------------------------------------------
