@@ -7,82 +7,29 @@
 // Reported as emulated seconds per host second ("realtime").
 //
 // Needs the monitor ROM and font of the shared test data.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
-#include "core/Emulation.h"
-#include "core/Platform.h"
+#include "ShippedProgram.h"
 #include "cpu/Cpu.h"
 #include "devices/WavReader.h"
 #include "devices/WavWriter.h"
 #include "host/HostKey.h"
-#include "host/Pal.h"
 
 namespace {
 
-// The RK-86 started as the program starts it, from a program directory of
-// its own with the shipped configuration and the test data's ROM and font.
-class Rk86Program {
+// The RK-86 started as the program starts it, with the test data's ROM and
+// font, run past the monitor's start-up.
+class Rk86Program : public bench::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
+        : ShippedProgram(state, "rk86/rk86.conf",
+                         {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
-        std::filesystem::path data(KADMI_BINARY_DIR);
-        std::filesystem::path testData = std::filesystem::path(KADMI_TESTDATA_DIR) / "rk86";
-        if (!std::filesystem::exists(testData / "mon32.bin") || !std::filesystem::exists(testData / "rk_font.bin")) {
-            state.SkipWithError("RK-86 test data missing");
-            return;
-        }
-        if (!SDL_getenv("SDL_VIDEODRIVER"))
-            SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!SDL_getenv("SDL_AUDIODRIVER"))
-            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        videoStarted = true;
-
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-rk86-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            state.SkipWithError("no temporary directory");
-            return;
-        }
-        dir = pattern;
-        std::filesystem::create_directories(dir / "rk86");
-        std::filesystem::copy_file(data / "kadmi.conf", dir / "kadmi.conf");
-        std::filesystem::copy_file(data / "rk86" / "rk86.conf", dir / "rk86" / "rk86.conf");
-        std::filesystem::copy_file(testData / "mon32.bin", dir / "rk86" / "mon32.bin");
-        std::filesystem::copy_file(testData / "rk_font.bin", dir / "rk86" / "rk_font.bin");
-        previousDir = palGetProgramDir();
-        palSetProgramDir(dir.string());
-
-        char program[] = "kadmi-lite";
-        char* argv[] = {program, nullptr};
-        emulation = std::make_unique<Emulation>(1, argv);
-        if (emulation->getPlatforms().empty()) {
-            state.SkipWithError("the RK-86 did not start");
-            return;
-        }
-        machine = emulation->getPlatforms().front();
-        masterHz = emulation->getFrequency(); // as kadmi.conf sets it
-        runSeconds(2);                        // past the monitor's start-up
+        if (started())
+            runSeconds(2);
     }
-    ~Rk86Program()
-    {
-        emulation.reset();
-        if (!dir.empty()) {
-            palSetProgramDir(previousDir);
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        }
-        if (videoStarted)
-            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    }
-
-    bool started() const { return machine != nullptr; }
-    void runSeconds(double seconds) { emulation->runTicks(static_cast<uint64_t>(seconds * static_cast<double>(masterHz))); }
 
     // Types a command line as the host does: key down with its text, key up.
     void type(const std::string& text)
@@ -105,22 +52,9 @@ public:
             runSeconds(0.08);
         }
     }
-
-    std::filesystem::path dir;
-    std::unique_ptr<Emulation> emulation;
-    Platform* machine = nullptr;
-    int64_t masterHz = 0;
-
-private:
-    bool videoStarted = false;
-    std::string previousDir;
 };
 
-void reportRealtime(benchmark::State& state, double secondsPerIteration)
-{
-    double emulatedSeconds = static_cast<double>(state.iterations()) * secondsPerIteration;
-    state.counters["realtime"] = benchmark::Counter(emulatedSeconds, benchmark::Counter::kIsRate);
-}
+using bench::reportRealtime;
 
 void BM_Rk86Monitor(benchmark::State& state)
 {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the configuration reader and the tape player under AddressSanitizer
+# Fuzzes the configuration reader, the tape player and the PK8000 CAS loader under AddressSanitizer
 # and UndefinedBehaviorSanitizer for a bounded total time (seconds, default
 # 60), shared equally between the targets.
 # Needs clang with libFuzzer; installs them from Debian when missing.
@@ -27,6 +27,7 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKADMI_SANI
 targets=(
   "config_reader_fuzzer corpus config.dict"
   "wav_reader_fuzzer wav-corpus wav.dict"
+  "pk8000_cas_loader_fuzzer cas-corpus cas.dict"
 )
 share=$(( seconds / ${#targets[@]} ))
 [ "$share" -lt 1 ] && share=1

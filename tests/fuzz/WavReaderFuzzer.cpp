@@ -2,14 +2,10 @@
 // (anything not starting with "RIFF" is read as CSW), played from its header
 // to its end, or for three emulated seconds at most, in millisecond steps.
 // The last byte also picks the channel a stereo file plays.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "FuzzScratchFile.h"
 #include "core/Emulation.h"
 #include "devices/WavReader.h"
 #include "devices/WavSoundSource.h"
@@ -22,35 +18,11 @@ constexpr int64_t masterHz = 1000000;
 constexpr int steps = 3000;
 const char* const channels[] = {"left", "right", "mix"};
 
-class ScratchFile {
-public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-fuzz-tape-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
-        name = (dir / "tape").string();
-    }
-    ~ScratchFile()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const uint8_t* data, size_t size) const
-    {
-        std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-
-    std::filesystem::path dir;
-    std::string name;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ScratchFile file;
+    static FuzzScratchFile file("tape");
     file.write(data, size);
 
     recordingHost().clear();

@@ -11,6 +11,7 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/pk8000/Pk8000Screen.h"
 #include "machines/rkfamily/RkScreen.h"
 
 using namespace machinetest;
@@ -42,6 +43,8 @@ const BootRow machines[] = {
     {"Rk86", "rk86/rk86.conf", "rk86",
      {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
      [] { return rkGlyphs("rk86/rk_font.bin", 10); }, 2.0, {"РАДИО-86РК", "-->"}, 420, 288},
+    {"Pk8000", "pk8000/pk8000.conf", "pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, pk8000Glyphs, 3.0,
+     {"ПК8000 BASIC  1987  версия 1.2", "46873 Bytes free", "Ok"}, 261, 288},
 };
 
 std::string trimmed(const std::string& line)
