@@ -45,6 +45,7 @@ template <int Width>
 [[gnu::always_inline]] inline void drawCell(uint32_t* cell, uint8_t bits, uint32_t fg, uint32_t bg)
 {
     const uint32_t diff = fg ^ bg;
+#pragma GCC unroll 8
     for (int j = 0; j < Width; ++j)
         cell[j] = bg ^ (diff & (0u - ((bits >> (7 - j)) & 1u)));
 }
