@@ -15,11 +15,11 @@ namespace {
 
 void BM_Pk8000Basic(benchmark::State& state)
 {
-    bench::ShippedProgram pk(state, "pk8000/pk8000.conf", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, {"-pk8000"});
+    benchprogram::ShippedProgram pk(state, "pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, {"-pk8000"});
     if (!pk.started())
         return;
     pk.runSeconds(2); // past the greeting
-    // One frame of the video: 308 lines of 64 us.
+    // One frame of the video, which builds its pictures itself: 308 lines of 64 us.
     const double frameSeconds = 308 * 64e-6;
     const auto frameTicks = static_cast<uint64_t>(frameSeconds * static_cast<double>(pk.masterHz));
     for (auto _ : state) {
@@ -27,7 +27,7 @@ void BM_Pk8000Basic(benchmark::State& state)
         if (state.range(0))
             pk.machine->draw();
     }
-    bench::reportRealtime(state, frameSeconds);
+    benchprogram::reportRealtime(state, frameSeconds);
 }
 BENCHMARK(BM_Pk8000Basic)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -15,57 +15,31 @@
 #include "cpu/Cpu.h"
 #include "devices/WavReader.h"
 #include "devices/WavWriter.h"
-#include "host/HostKey.h"
 
 namespace {
 
-// The RK-86 started as the program starts it, with the test data's ROM and
-// font, run past the monitor's start-up.
-class Rk86Program : public bench::ShippedProgram {
+// The RK-86 started as the program starts it, from a program directory of
+// its own with the shipped configuration and the test data's ROM and font,
+// run past the monitor's start-up.
+class Rk86Program : public benchprogram::ShippedProgram {
 public:
     explicit Rk86Program(benchmark::State& state)
-        : ShippedProgram(state, "rk86/rk86.conf",
+        : ShippedProgram(state, "rk86",
                          {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}})
     {
         if (started())
             runSeconds(2);
     }
-
-    // Types a command line as the host does: key down with its text, key up.
-    void type(const std::string& text)
-    {
-        for (char ch : text) {
-            HostKey key = ch == '\r'                  ? HK_RETURN
-                          : ch >= 'A' && ch <= 'Z'    ? static_cast<HostKey>(HK_A + (ch - 'A'))
-                          : ch >= '1' && ch <= '9'    ? static_cast<HostKey>(HK_1 + (ch - '1'))
-                          : ch == '0'                 ? HK_0
-                          : ch == ','                 ? HK_COMMA
-                                                      : HK_NONE;
-            unsigned typed = ch == '\r' ? 0 : static_cast<unsigned char>(ch);
-            emulation->processKey(machine->getWindow(), key, true, 0);
-            if (typed)
-                emulation->processKey(machine->getWindow(), HK_NONE, true, typed);
-            runSeconds(0.08);
-            if (typed)
-                emulation->processKey(machine->getWindow(), HK_NONE, false, typed);
-            emulation->processKey(machine->getWindow(), key, false, 0);
-            runSeconds(0.08);
-        }
-    }
 };
 
-using bench::reportRealtime;
+using benchprogram::reportRealtime;
 
 void BM_Rk86Monitor(benchmark::State& state)
 {
     Rk86Program rk(state);
     if (!rk.started())
         return;
-    const int64_t frameTicks = rk.masterHz / 50;
-    for (auto _ : state) {
-        rk.emulation->runTicks(frameTicks);
-        if (state.range(0)) rk.machine->draw();
-    }
+    benchprogram::runFrames(state, rk, state.range(0) != 0);
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_Rk86Monitor)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test twice: in a
 # release build (with the benchmarks and the long exercisers, label "slow") and
 # in a build with AddressSanitizer and UndefinedBehaviorSanitizer (without the
-# slow ones), then fuzzes the configuration reader for a minute. Ends with one
+# slow ones), then fuzzes every fuzz target for two minutes in all. Ends with one
 # line adding up both test runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +28,7 @@ status=0
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 "${runner[@]}" ctest --test-dir build-asan -j "$jobs" --timeout 1200 --output-on-failure -LE slow 2>&1 | tee build-asan/ctest.log
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
-bash scripts/fuzz.sh 60 || status=1
+bash scripts/fuzz.sh 120 || status=1
 
 # CTest's own summary is "N% tests passed, F tests failed out of T" per run.
 passed=0

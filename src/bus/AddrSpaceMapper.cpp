@@ -7,6 +7,11 @@ AddrSpaceMapper::AddrSpaceMapper(int pageCount) : pages(pageCount > 0 ? pageCoun
 {
 }
 
+AddrSpaceMapper::~AddrSpaceMapper()
+{
+    AddrSpace::layoutChanged();
+}
+
 uint8_t AddrSpaceMapper::readByte(int addr)
 {
     AddressableDevice* page = pages.empty() ? nullptr : pages[curPage];
@@ -32,6 +37,7 @@ bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)
     if (index < 0 || index >= getPageCount() || leadsTo(device, this))
         return false;
     pages[index] = device;
+    // A processor may reach a page without a call per byte.
     AddrSpace::layoutChanged();
     return true;
 }

@@ -16,6 +16,8 @@ public:
     static constexpr int maxPageCount = 256;
 
     explicit AddrSpaceMapper(int pageCount);
+    // A processor may hold what it reaches through this mapper directly.
+    ~AddrSpaceMapper() override;
 
     uint8_t readByte(int addr) override;
     void writeByte(int addr, uint8_t value) override;

@@ -12,9 +12,9 @@
 
 class Ram : public AddressableDevice {
 public:
-    // The largest memory a configuration may create: beyond every machine's,
-    // and an allocation any host can make.
-    static constexpr int maxSize = 0x1000000;
+    // The largest memory a configuration may create: four times the 256 KiB
+    // of the largest machine, and an allocation any host can make.
+    static constexpr int maxSize = 0x100000;
 
     explicit Ram(int size);
     ~Ram() override;

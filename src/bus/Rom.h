@@ -11,7 +11,7 @@
 
 class Rom : public AddressableDevice {
 public:
-    static constexpr int maxSize = 0x1000000; // as for Ram
+    static constexpr int maxSize = 0x100000; // as for Ram
 
     Rom(const std::string& fileName, int size);
     ~Rom() override;

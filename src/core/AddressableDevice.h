@@ -19,6 +19,14 @@ public:
     // that leadsTo can keep a bus from ever being wired into a loop.
     virtual void appendTargets(std::vector<const AddressableDevice*>& targets) const {}
 
+    // A decoder that sends every access except the processor's stack accesses
+    // to one device (a RAM disk reached only through the stack) names that
+    // device here, so that a processor may reach it without a call per byte
+    // and bring only its stack accesses to the decoder, and only while the
+    // cell *stackSelection points at is not 0 (while it is 0 the stack goes
+    // to the same device). Null: every access must come here.
+    virtual AddressableDevice* nonStackTarget(const int** stackSelection) const { return nullptr; }
+
     int getAddrMask() const { return addrMask; }
     int getTag() const { return tag; }
 

@@ -1,6 +1,7 @@
 #include "core/PlatformCore.h"
 
 #include "core/PropertyParsers.h"
+#include "devices/CrtRenderer.h"
 #include "host/EmuWindow.h"
 
 bool PlatformCore::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -12,4 +13,15 @@ bool PlatformCore::setProperty(const std::string& propertyName, const PropertyVa
         return borrowObject(values[0], window);
     }
     return false;
+}
+
+void PlatformCore::renderAndShow(CrtRenderer* renderer)
+{
+    if (!renderer)
+        return;
+    renderer->renderFrame();
+    if (!window)
+        return;
+    window->drawFrame(renderer->getFrame());
+    window->endDraw();
 }

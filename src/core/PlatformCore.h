@@ -5,6 +5,7 @@
 // machine's frame to its window once per host frame.
 #include "core/EmuObject.h"
 
+class CrtRenderer;
 class EmuWindow;
 
 class PlatformCore : public EmuObject {
@@ -25,6 +26,11 @@ public:
     EmuWindow* getWindow() const { return window; }
 
 protected:
+    // The draw of a machine that has no retrace signal: its renderer draws
+    // the frame from memory now and the window shows it. Without a renderer
+    // nothing is drawn; without a window the frame is only rendered.
+    void renderAndShow(CrtRenderer* renderer);
+
     EmuWindow* window = nullptr; // not owned
     bool tapeOut = false;
 

@@ -53,6 +53,7 @@ public:
     void setInte(bool on) override { inte = on; }
     bool getInte() override { return inte; }
     bool isStackAccess() override { return (statusWord & statusStackBit) != 0; }
+    bool routesStackAccesses() const override { return true; }
 
     uint8_t getStatusWord() const { return statusWord; }
     // Instructions executed since construction (a step may run several).
@@ -91,6 +92,7 @@ private:
     [[gnu::always_inline]] void write8(uint16_t addr, uint8_t value) { busWrite(addr, value); }
     uint8_t fetch8();
     uint16_t readOperandWord();
+    uint16_t readOperandWordUnderStackStatus();
     uint16_t fetchWord();
     void push(uint16_t value);
     uint16_t pop();

@@ -11,11 +11,14 @@ namespace {
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
 const int noDirectTags[AddrSpace::directPageCount] = {};
+// The stack selection of a bus that keeps the stack with everything else.
+const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), readTags(noDirectTags), hookLists(new std::vector<CpuHook*>*[addressCount]())
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(noDirectTags), stackSelection(&stackWithTheRest),
+      hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
 
@@ -72,11 +75,21 @@ void Cpu8080Compatible::rebuildBusPages()
     readPages = noDirectPages;
     writePages = noDirectPages;
     readTags = noDirectTags;
-    if (addrSpace && !cpuCycleWaits && typeid(*addrSpace) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(addrSpace);
+    stackSelection = &stackWithTheRest;
+    // A bus that maps the stack apart: the pages are its other target's, and
+    // the stack goes to the bus while its selection says so. Without pages
+    // every access takes the ordinary path, the stack's included.
+    AddressableDevice* plain = addrSpace;
+    const int* selection = &stackWithTheRest;
+    if (addrSpace && routesStackAccesses())
+        if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
+            plain = target;
+    if (plain && !cpuCycleWaits && typeid(*plain) == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(plain);
         readPages = space->directReadPages();
         writePages = space->directWritePages();
         readTags = space->directReadTags();
+        stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();
 }

@@ -100,6 +100,30 @@ protected:
         return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
     }
 
+    // A processor whose accesses under a stack status word all go through
+    // stackRead and stackWrite answers true; its bus may then be a decoder
+    // that maps the stack apart (nonStackTarget), reached for those accesses
+    // only, while every other access takes the direct pages of the decoder's
+    // target.
+    virtual bool routesStackAccesses() const { return false; }
+    [[gnu::always_inline]] uint8_t stackRead(uint16_t addr)
+    {
+        if (*stackSelection) [[unlikely]] {
+            leftPlainMemory = true;
+            return memRead(addr);
+        }
+        return busRead(addr);
+    }
+    [[gnu::always_inline]] void stackWrite(uint16_t addr, uint8_t value)
+    {
+        if (*stackSelection) [[unlikely]] {
+            leftPlainMemory = true;
+            memWrite(addr, value);
+        } else {
+            busWrite(addr, value);
+        }
+    }
+
 private:
     bool runHookList(uint16_t pc);
     void rebuildBusPages();
@@ -108,6 +132,9 @@ private:
     uint8_t* const* writePages;
     const int* readTags;        // the tags reads of the direct pages report
     uint64_t busGeneration = 0; // the layout generation the pages are from
+    // Non-zero while stack accesses must go to addrSpace, the rest taking the
+    // pages: the decoder's own selection, or a constant 0.
+    const int* stackSelection;
 
     // One entry per address, null or the list of hooks there.
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;

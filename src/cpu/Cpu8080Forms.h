@@ -31,19 +31,28 @@ KADMI_FORM_INLINE uint16_t Cpu8080::fetchWord()
     return value;
 }
 
+// Every access under a stack status word goes through stackRead or
+// stackWrite, so that a bus mapping the stack apart sees each of them.
+KADMI_FORM_INLINE uint16_t Cpu8080::readOperandWordUnderStackStatus()
+{
+    uint8_t high = stackRead(static_cast<uint16_t>(pc + 1));
+    uint8_t low = stackRead(pc);
+    return static_cast<uint16_t>(high << 8 | low);
+}
+
 KADMI_FORM_INLINE void Cpu8080::push(uint16_t value)
 {
     statusWord = statusStackWrite;
     sp.w -= 2;
-    write8(sp.w, static_cast<uint8_t>(value));
-    write8(static_cast<uint16_t>(sp.w + 1), static_cast<uint8_t>(value >> 8));
+    stackWrite(sp.w, static_cast<uint8_t>(value));
+    stackWrite(static_cast<uint16_t>(sp.w + 1), static_cast<uint8_t>(value >> 8));
 }
 
 KADMI_FORM_INLINE uint16_t Cpu8080::pop()
 {
     statusWord = statusStackRead;
-    uint8_t high = read8(static_cast<uint16_t>(sp.w + 1));
-    uint8_t low = read8(sp.w);
+    uint8_t high = stackRead(static_cast<uint16_t>(sp.w + 1));
+    uint8_t low = stackRead(sp.w);
     sp.w += 2;
     return static_cast<uint16_t>(high << 8 | low);
 }
@@ -230,7 +239,7 @@ KADMI_FORM_INLINE int Cpu8080::callIf(bool condition)
         return cpu8080::callNotTakenClocks;
     }
     push(static_cast<uint16_t>(pc + 2));
-    pc = readOperandWord();
+    pc = readOperandWordUnderStackStatus();
     return cpu8080::instructionClocks[cpu8080::opcodeCall];
 }
 

@@ -89,12 +89,10 @@ bool Crt8275::setProperty(const std::string& propertyName, const PropertyValueLi
     if (AddressableDevice::setProperty(propertyName, values))
         return true;
     if (propertyName == "dma") {
-        const PropertyValue& channel = values[1];
-        if (!channel.isInt() || channel.asInt() < 0 || channel.asInt() >= Dma8257::numChannels)
+        int channel = 0;
+        if (!parseIntInRange(values[1], 0, Dma8257::numChannels - 1, channel) || !borrowObject(values[0], dma))
             return false;
-        if (!borrowObject(values[0], dma))
-            return false;
-        dmaChannel = static_cast<int>(channel.asInt());
+        dmaChannel = channel;
         return true;
     }
     if (propertyName == "core") {

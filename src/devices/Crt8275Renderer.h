@@ -40,7 +40,35 @@ public:
     void renderPrimaryFrame() override;
     void renderAltFrame() override;
 
+    // The second half of the machine's fonts, where a machine has one: the
+    // hooks below answer it, so a change repaints the picture.
+    void setFontBank(bool on) { fontBank = on; }
+    bool getFontBank() const { return fontBank; }
+
 protected:
+    // The character generator of the RK-86 and its relatives: 6-pixel cells,
+    // 8 bytes a glyph, the glyph line taken modulo 8.
+    void useRkFamilyFont()
+    {
+        charWidth = 6;
+        fontCharStride = 8;
+        fontLineMask = 7;
+    }
+
+    // A machine's two-part character generator: 128 glyphs a part, 8 bytes a
+    // glyph in the main font and 36 in the alternate one.
+    static constexpr int mainFontBankSize = 1024;
+    static constexpr int altFontBankSize = 4608;
+
+    // The part of a font that fontBank selects; none when that part begins
+    // beyond the end of a short font, whose glyphs then draw blank.
+    const uint8_t* fontBankOf(const uint8_t* buffer, int size, int bankSize) const
+    {
+        if (!fontBank)
+            return buffer;
+        return buffer && size > bankSize ? buffer + bankSize : nullptr;
+    }
+
     virtual const uint8_t* fontFor(bool gpa0, bool gpa1, bool highlight);
     virtual const uint8_t* altFontFor(bool gpa0, bool gpa1, bool highlight);
     virtual uint32_t fgColorFor(bool gpa0, bool gpa1, bool highlight) = 0;
@@ -49,7 +77,7 @@ protected:
                                 bool gpa0, bool gpa1, bool highlight);
 
     Crt8275* crt = nullptr;             // the controller drawn; not owned
-    bool fontBank = false;              // machine renderers' second font half; unused here
+    bool fontBank = false;              // machine renderers' second font half
     int fontCharStride = 0;             // bytes per glyph in the main font
     int charWidth = 0;                  // pixels per cell, primary rendering (1-8)
     int fontLineMask = 0;               // applied to the font line before indexing

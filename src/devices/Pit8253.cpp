@@ -20,7 +20,7 @@ void Pit8253::setFrequency(int64_t hz)
 {
     // The clocks so far count at the old rate.
     for (int i = 0; i < counterCount; ++i)
-        updateUnlessExternallyClocked(i);
+        prepareForAccess(i);
     AddressableDevice::setFrequency(hz);
     for (Pit8253Counter* c : counters)
         c->setClockDivider(clockDivider);
@@ -40,10 +40,9 @@ void Pit8253::updateAll()
         c->update();
 }
 
-void Pit8253::updateUnlessExternallyClocked(int index)
+void Pit8253::prepareForAccess(int index)
 {
-    if (!counters[index]->isExternallyClocked())
-        counters[index]->update();
+    counters[index]->prepareForAccess();
 }
 
 void Pit8253::writeByte(int addr, uint8_t value)
@@ -84,7 +83,7 @@ void Pit8253::writeControl(uint8_t value)
 
 void Pit8253::latchCount(int index)
 {
-    updateUnlessExternallyClocked(index);
+    prepareForAccess(index);
     CounterPort& port = ports[index];
     port.latchValue = counters[index]->getCount();
     port.latched = true;
@@ -113,7 +112,7 @@ void Pit8253::writeCount(int index, uint8_t value)
 
 uint8_t Pit8253::readCount(int index)
 {
-    updateUnlessExternallyClocked(index);
+    prepareForAccess(index);
     CounterPort& port = ports[index];
     const uint16_t v = port.latched ? port.latchValue : counters[index]->getCount();
     const bool high = port.hiByteNext;

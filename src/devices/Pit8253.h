@@ -72,7 +72,7 @@ private:
     void latchCount(int index);
     void writeCount(int index, uint8_t value);
     uint8_t readCount(int index);
-    void updateUnlessExternallyClocked(int index);
+    void prepareForAccess(int index);
 
     Pit8253Counter* counters[counterCount];
     CounterPort ports[counterCount];

@@ -18,6 +18,10 @@ int shareOf(int64_t part, uint64_t whole)
     uint64_t high = static_cast<uint64_t>(part);
     if (high >= whole)
         return Pit8253Counter::fullLevel;
+    // A sample's interval: a 32-bit division does.
+    constexpr uint64_t narrowBelow = uint64_t(1) << 20;
+    if (whole < narrowBelow)
+        return static_cast<int>(static_cast<uint32_t>(high * Pit8253Counter::fullLevel) / static_cast<uint32_t>(whole));
     // high < whole, so high * 4096 fits while whole is below 2^51.
     constexpr uint64_t exactBelow = uint64_t(1) << 51;
     while (whole >= exactBelow) {
@@ -34,11 +38,19 @@ Pit8253Counter::Pit8253Counter(int index, int clockDivider) : index(index), last
     // The averaging starts with the counter, not at time 0: a timer made while
     // the emulation runs starts with no silent stretch before it.
     this->clockDivider = clockDivider;
+    setLastUpdate(lastUpdate);
+}
+
+void Pit8253Counter::setLastUpdate(uint64_t time)
+{
+    lastUpdate = time;
+    lastPhase = time % static_cast<uint64_t>(clockDivider);
 }
 
 void Pit8253Counter::setClockDivider(int divider)
 {
     clockDivider = divider < 1 ? 1 : divider;
+    setLastUpdate(lastUpdate);
 }
 
 void Pit8253Counter::setExternallyClocked(bool on)
@@ -50,24 +62,57 @@ void Pit8253Counter::setExternallyClocked(bool on)
 void Pit8253Counter::update()
 {
     SoundSource::bringMixerUpToDate();
-    const uint64_t time = now();
+    advanceToNow();
+}
+
+void Pit8253Counter::prepareForAccess()
+{
+    SoundSource::bringMixerUpToDate();
+    if (!externallyClocked)
+        advanceToNow();
+    else if (lastUpdate < avgStart)
+        advanceTo(avgStart); // where its last sample would have left it
+}
+
+void Pit8253Counter::advanceToNow()
+{
+    advanceTo(now());
+}
+
+void Pit8253Counter::advanceTo(uint64_t time)
+{
     if (time <= lastUpdate)
         return;
     // The counter runs on the edges of its own clock; the master ticks before
     // the first edge and after the last one are the remainder, so the high
-    // time is exact to the tick.
+    // time is exact to the tick. Counted from the last edge, the clocks of a
+    // sample's interval need no 64-bit division (the sound sources update
+    // every counter at every sample).
     const uint64_t d = static_cast<uint64_t>(clockDivider);
+    const uint64_t sinceEdge = lastPhase + (time - lastUpdate);
+    uint64_t clocks = 0;
+    uint64_t phase = sinceEdge;
+    if (sinceEdge >= d) {
+        clocks = sinceEdge <= UINT32_MAX ? static_cast<uint32_t>(sinceEdge) / static_cast<uint32_t>(d) : sinceEdge / d;
+        phase = sinceEdge - clocks * d;
+    }
     if (countsHigh())
-        remainder -= static_cast<int64_t>(lastUpdate % d);
-    advance(time / d - lastUpdate / d);
+        remainder -= static_cast<int64_t>(lastPhase);
+    advanceClocks(clocks);
     if (countsHigh())
-        remainder += static_cast<int64_t>(time % d);
+        remainder += static_cast<int64_t>(phase);
     lastUpdate = time;
+    lastPhase = phase;
 }
 
 void Pit8253Counter::advance(uint64_t clocks)
 {
     SoundSource::bringMixerUpToDate();
+    advanceClocks(clocks);
+}
+
+void Pit8253Counter::advanceClocks(uint64_t clocks)
+{
     if (!gate || (mode != 0 && mode != 3)) {
         if (out)
             highTicks += static_cast<int64_t>(clocks);
@@ -105,8 +150,9 @@ void Pit8253Counter::advanceMode3(uint64_t clocks)
     const int64_t n = reload;
     const int64_t highHalf = (n + 1) / 2;
     const int64_t lowHalf = n / 2;
-    const uint64_t periods = clocks / static_cast<uint64_t>(n);
-    const int64_t t = static_cast<int64_t>(clocks % static_cast<uint64_t>(n));
+    // Mostly less than a period has passed since the last update.
+    const uint64_t periods = clocks < static_cast<uint64_t>(n) ? 0 : clocks / static_cast<uint64_t>(n);
+    const int64_t t = static_cast<int64_t>(clocks - periods * static_cast<uint64_t>(n));
     if (counting) {
         pulses += static_cast<int64_t>(periods);
         highTicks += static_cast<int64_t>(periods) * highHalf;
@@ -146,8 +192,7 @@ void Pit8253Counter::advanceMode3(uint64_t clocks)
 void Pit8253Counter::setMode(int m)
 {
     SoundSource::bringMixerUpToDate();
-    if (!externallyClocked)
-        update();
+    prepareForAccess();
     mode = m;
     out = m != 0;
     counting = false;
@@ -156,8 +201,7 @@ void Pit8253Counter::setMode(int m)
 void Pit8253Counter::setCounter(int v)
 {
     SoundSource::bringMixerUpToDate();
-    if (!externallyClocked)
-        update();
+    prepareForAccess();
     reload = v == 0 ? maxCount : v;
     if (mode == 0) {
         counter = reload;
@@ -176,8 +220,7 @@ void Pit8253Counter::setGate(bool g)
     if (g == gate)
         return;
     SoundSource::bringMixerUpToDate();
-    if (!externallyClocked)
-        update();
+    prepareForAccess();
     gate = g;
     if (mode == 0) {
         counting = g;
@@ -195,8 +238,7 @@ void Pit8253Counter::holdForHighByte()
         return;
     // The clocks up to now still count under the old count.
     SoundSource::bringMixerUpToDate();
-    if (!externallyClocked)
-        update();
+    prepareForAccess();
     counting = false;
 }
 
@@ -222,9 +264,61 @@ int Pit8253Counter::getAvgOut()
 void Pit8253Counter::resetAvg()
 {
     SoundSource::bringMixerUpToDate();
+    restartAverage();
+}
+
+void Pit8253Counter::restartAverage()
+{
     avgOut = 0;
     pulses = 0;
     highTicks = 0;
     remainder = 0;
-    lastUpdate = avgStart = now();
+    const uint64_t time = now();
+    avgStart = time;
+    // Callers have brought the counter up to now, mostly.
+    if (lastUpdate != time)
+        setLastUpdate(time);
+}
+
+bool Pit8253Counter::holdsItsLevel() const
+{
+    if (!gate || (mode != 0 && mode != 3))
+        return true;
+    if (counting)
+        return false;
+    // Mode 0 counts down alike in one step or many. Mode 3 does only from a
+    // count that is a place in the current half as the counter itself writes
+    // it: one left over from another mode loses a clock at every step, or
+    // sheds whole periods first, until an edge puts it right.
+    if (mode == 0)
+        return true;
+    const int64_t left = out ? (counter + 1) / 2 : counter / 2;
+    const int64_t half = out ? (reload + 1) / 2 : reload / 2;
+    return left <= half && halfEncoded(left) == counter;
+}
+
+int Pit8253Counter::takeLowShare()
+{
+    // Taken by the mixer as it samples: it is up to date.
+    const uint64_t time = now();
+    if (!holdsItsLevel()) {
+        advanceToNow();
+        const int low = time > avgStart ? fullLevel - getAvgOut() : 0;
+        restartAverage();
+        return low;
+    }
+    // The high time so far, and since the last update all of it or none.
+    const bool high = countsHigh();
+    const uint64_t since = time - lastUpdate;
+    const int64_t highSoFar = highTicks * clockDivider + remainder + (high ? static_cast<int64_t>(since) : 0);
+    avgOut = time > avgStart ? shareOf(highSoFar, time - avgStart) : 0;
+    const int low = time > avgStart ? fullLevel - avgOut : 0;
+    // The next update counts the high time from lastUpdate; what lies before
+    // now belongs to this sample and is taken off in advance.
+    avgOut = 0;
+    pulses = 0;
+    highTicks = 0;
+    remainder = high ? -static_cast<int64_t>(since) : 0;
+    avgStart = time;
+    return low;
 }

@@ -32,6 +32,9 @@ public:
 
     // Counts the clocks since the last update (master time over the divider).
     void update();
+    // What a read or programming of the counter works on: the clocks up to
+    // now, or for an externally clocked counter those up to its last sample.
+    void prepareForAccess();
     // Counts clocks of the counter's own clock, whatever the time.
     void advance(uint64_t clocks);
     void setMode(int m);
@@ -45,6 +48,14 @@ public:
     // an empty interval.
     int getAvgOut();
     void resetAvg();
+    // A sound source's sample of the counter, taken while the mixer samples
+    // (so it does not bring the mixer up to date): the share of the time since
+    // the last sample its output was low (0 to 4096, nothing over an empty
+    // interval), and the next interval begun, as update, getAvgOut and
+    // resetAvg would give it. A counter that holds its level until it is
+    // programmed (gate closed, not counting, or a mode that does not count)
+    // is not advanced: its clocks are counted when it is next touched.
+    int takeLowShare();
 
     void setClockDivider(int divider);
     void setExternallyClocked(bool on);
@@ -56,16 +67,28 @@ public:
     uint64_t getAvgStart() const { return avgStart; }
 
 private:
+    // update, advance and resetAvg with the mixer already up to date.
+    void advanceToNow();
+    void advanceTo(uint64_t time);
+    void advanceClocks(uint64_t clocks);
+    void restartAverage();
     void advanceMode0(uint64_t clocks);
     void advanceMode3(uint64_t clocks);
     int halfEncoded(int64_t clocksLeft) const;
     // What the statistics count as high: the output, and with the gate open
     // also a counter that is not counting (one never loaded is silent).
     bool countsHigh() const { return gate ? !counting || out : out; }
+    // Nothing but programming changes what the statistics count: advancing
+    // the counter only adds to its high time, and moves a count that no
+    // sample needs (a read or programming counts those clocks first) the
+    // same whether it is advanced once or at every sample.
+    bool holdsItsLevel() const;
+    void setLastUpdate(uint64_t time);
 
     int index;
     bool externallyClocked = false;
     uint64_t lastUpdate;    // master time of the last update
+    uint64_t lastPhase = 0; // lastUpdate modulo the divider: master ticks since the counter's last clock edge
     uint64_t avgStart;      // master time the averaging interval began
     int avgOut = 0;         // the last getAvgOut
     int64_t pulses = 0;     // rising edges since resetAvg

@@ -48,11 +48,8 @@ int Pit8253SoundSource::sampleValue()
 {
     if (!pit)
         return 0;
-    pit->updateAll();
     int sum = 0;
-    for (int i = 0; i < Pit8253::counterCount; ++i) {
-        sum += lowShare(pit->counter(i));
-        pit->counter(i).resetAvg();
-    }
+    for (int i = 0; i < Pit8253::counterCount; ++i)
+        sum += pit->counter(i).takeLowShare();
     return muted ? 0 : sum;
 }

@@ -1,5 +1,6 @@
 #include "devices/TextCrtRenderer.h"
 
+#include "core/LogStream.h"
 #include "core/PropertyParsers.h"
 #include "host/Pal.h"
 
@@ -11,7 +12,8 @@ TextCrtRenderer::~TextCrtRenderer()
 
 // A font set a second time replaces the first at once; an unreadable file
 // leaves no font at all rather than the stale one, so what is drawn always
-// matches the configuration that was read last.
+// matches the configuration that was read last. The user needs to know which
+// file to put where; one piece, so that the lite program shows it on one line.
 void TextCrtRenderer::loadFont(const PropertyValue& fileName, uint8_t*& buffer, int& size)
 {
     delete[] buffer;
@@ -19,8 +21,11 @@ void TextCrtRenderer::loadFont(const PropertyValue& fileName, uint8_t*& buffer, 
     size = 0;
     int readSize = 0;
     uint8_t* data = palReadFile(fileName.asString(), readSize);
-    if (!data)
+    if (!data) {
+        logStream << "Font file \"" + fileName.asString() + "\" cannot be read (looked for at " +
+                         palMakeFullPath(fileName.asString()) + ")\n";
         return;
+    }
     buffer = data;
     size = readSize;
 }

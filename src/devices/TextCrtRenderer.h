@@ -2,7 +2,8 @@
 // The base of the character-screen renderers: a main font (the machine's
 // character generator) and an alternate font read whole from files, and the
 // choice between the faithful primary rendering and the cleaner alternate one.
-// The layout of the font bytes is the business of the derived renderers.
+// The layout of the font bytes is the business of the derived renderers. A
+// font that cannot be read is reported with the path it was looked for at.
 #include <cstdint>
 
 #include "devices/CrtRenderer.h"

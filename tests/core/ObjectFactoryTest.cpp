@@ -44,7 +44,9 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"FdImage", {"80", "2", "5", "1024"}},
     {"RamDisk", {"4", "65536"}},
     {"RkRomDisk", {"no-such-romdisk.bin"}},
+    {"ApogeyRomDisk", {"no-such-romdisk.bin"}},
     {"Covox", {"8"}},
+    {"SpecVideoRam", {"0x3000"}},
 };
 
 // Every name creates the class of the same name but these.

@@ -473,6 +473,67 @@ TEST_F(Pit8253Sound, RkSourceIsCounterZeroGatedByCounterTwo)
     EXPECT_EQ(source.sampleValue(), 0) << "whatever counter 0 does";
 }
 
+TEST_F(Pit8253Sound, SourceSamplesAsUpdatingEveryCounterAtEverySampleWould)
+{
+    // The source leaves counters that hold their level unadvanced between
+    // samples. A twin timer programmed alike and sampled the plain way, every
+    // counter updated, averaged and restarted at each sample, must give the
+    // same samples, counts and outputs throughout.
+    Pit8253 twin;
+    twin.setFrequency(3000000 / divider);
+    twin.counter(counter2).setExternallyClocked(true);
+    Pit8253SoundSource source;
+    ASSERT_TRUE(source.setProperty("pit", PropertyValueList("pit")));
+    auto plainSample = [this, &twin] {
+        twin.updateAll();
+        int sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            Pit8253Counter& counter = twin.counter(c);
+            sum += emulation->getCurClock() > counter.getAvgStart() ? 4096 - counter.getAvgOut() : 0;
+            counter.resetAvg();
+        }
+        return sum;
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    uint64_t time = 0;
+    for (int step = 0; step < 6000; ++step) {
+        // Mostly samples a few hundred ticks apart, now and then a long silence.
+        time += next() % 64 == 0 ? next() % 300000 : next() % 400 + 1;
+        at(time);
+        const uint32_t r = next();
+        const int c = static_cast<int>(r % 3);
+        for (Pit8253* timer : {&pit, &twin}) {
+            switch (r / 3 % 8) {
+            case 0:
+                timer->writeByte(control, controlWord(c, PIT_LOW_HIGH, r & 64 ? 3 : 0));
+                timer->writeByte(c, static_cast<uint8_t>(r >> 12));
+                timer->writeByte(c, static_cast<uint8_t>(r >> 20) & 3);
+                break;
+            case 1: timer->writeByte(control, controlWord(c, PIT_LOW_HIGH, r & 64 ? 3 : r & 128 ? 1 : 0)); break;
+            case 2: timer->counter(c).setGate((r & 128) != 0); break;
+            default: break; // time passes
+            }
+        }
+        if (r / 3 % 8 == 4 || r / 3 % 8 == 5) {
+            const int sample = source.sampleValue();
+            ASSERT_EQ(sample, plainSample()) << "step " << step;
+        }
+        // A read of a count latches it in both, so both are read alike.
+        if (r & 0x100) {
+            pit.writeByte(control, controlWord(c, PIT_LATCH, 0));
+            twin.writeByte(control, controlWord(c, PIT_LATCH, 0));
+            const int read = pit.readByte(c) | pit.readByte(c) << 8;
+            ASSERT_EQ(read, twin.readByte(c) | twin.readByte(c) << 8) << "counter " << c << ", step " << step;
+        }
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(pit.counter(k).getOut(), twin.counter(k).getOut()) << "counter " << k << ", step " << step;
+    }
+}
+
 TEST(Pit8253SoundInTheMixer, ModeThreeIsASquareWave)
 {
     // 48000 samples a second at 1.92 MHz: 40 ticks a sample. A count of 400

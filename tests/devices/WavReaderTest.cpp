@@ -33,6 +33,9 @@ Bytes withByte(Bytes bytes, size_t at, uint8_t value)
 
 Bytes withLe32(Bytes bytes, size_t at, uint32_t value)
 {
+    // Grown first so that the compiler sees every byte written lies inside.
+    if (bytes.size() < at + 4)
+        bytes.resize(at + 4);
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
     return bytes;

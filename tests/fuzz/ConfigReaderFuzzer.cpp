@@ -4,24 +4,26 @@
 // from a.conf as the main file and as a machine's file.
 //
 // Every input is parsed statement by statement. It is also executed, creating
-// objects and setting properties, when it names no class but EmuObjectGroup
-// and no emulation-level object: the target fuzzes the reader, not the
-// devices the factory could build.
-#include <unistd.h>
-
+// objects and setting properties, when the only classes it names are the
+// group and the bus classes, and it names no emulation-level object but
+// "emulation" and none of the properties that start machines: the target
+// fuzzes the reader, the numbers it hands the objects and the wiring of
+// buses, not the devices the factory could build. Every bus it built is then
+// read, written and, for address spaces, turned into direct pages, so that a
+// bus wired into a loop shows.
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bus/AddrSpace.h"
+#include "core/AddressableDevice.h"
 #include "core/ConfigReader.h"
 #include "core/Emulation.h"
 #include "core/ObjectFactory.h"
 #include "core/ParentObject.h"
 #include "host/Pal.h"
+#include "FuzzScratchDir.h"
 #include "support/RecordingHost.h"
 
 namespace {
@@ -41,54 +43,74 @@ public:
     std::vector<EmuObject*> children; // deleted with the emulation's object list
 };
 
-class ProgramDir {
-public:
-    ProgramDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kadmi-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        dir = pattern;
-        palSetProgramDir(dir.string() + "/");
-    }
-    ~ProgramDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const std::string& name, std::string_view text) const
-    {
-        std::ofstream(dir / name, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
 
-private:
-    std::filesystem::path dir;
+// Classes whose objects only hold memory or pass accesses on.
+const char* const executedClasses[] = {
+    "EmuObjectGroup", "AddrSpace", "AddrSpaceMapper", "AddrSpaceShifter", "AddrSpaceInverter", "NullSpace",
+    "Ram", "Rom", "Splitter", "Translator", "PageSelector",
 };
+// Words that would start machines, read the command line or reach the
+// emulation's own devices.
+const char* const unexecutedWords[] = {"runPlatform", "processCmdLine", "config", "soundMixer", "wavReader"};
 
 bool safeToExecute(std::string_view input)
 {
-    if (input.find("emulation") != std::string_view::npos)
-        return false;
-    for (const std::string& className : ObjectFactory::instance().classNames())
-        if (className != "EmuObjectGroup" && input.find(className) != std::string_view::npos)
+    for (const char* word : unexecutedWords)
+        if (input.find(word) != std::string_view::npos)
             return false;
+    for (const std::string& className : ObjectFactory::instance().classNames()) {
+        bool executed = false;
+        for (const char* allowed : executedClasses)
+            executed = executed || className == allowed;
+        if (!executed && input.find(className) != std::string_view::npos)
+            return false;
+    }
     return true;
 }
 
-void parseOnly(const std::string& platformName)
+// Parses the file and answers the names of the objects it creates.
+std::vector<std::string> parseOnly(const std::string& platformName)
 {
     ConfigReader reader(fileNames[0], platformName);
     std::string className, objectName, propertyName;
     PropertyValueList values;
-    while (reader.getNextStatement(className, objectName, propertyName, values))
+    std::vector<std::string> created;
+    while (reader.getNextStatement(className, objectName, propertyName, values)) {
+        if (!className.empty())
+            created.push_back(objectName);
         values.clear();
+    }
+    return created;
+}
+
+void exerciseBus(AddressableDevice* device, int& pagesLeft)
+{
+    for (int addr : {0, 1, 0x7FFF, 0xFFFF, 0x10000, -1}) {
+        device->writeByte(addr, 0x5A);
+        device->readByte(addr);
+    }
+    // Building the pages walks every address: a few spaces are enough.
+    if (auto* space = dynamic_cast<AddrSpace*>(device); space && pagesLeft > 0) {
+        --pagesLeft;
+        space->directReadPages();
+        space->directWritePages();
+    }
+}
+
+void exerciseBuses(const std::vector<std::string>& names, const std::string& prefix)
+{
+    int pagesLeft = 4;
+    for (const std::string& name : names)
+        if (auto* device = dynamic_cast<AddressableDevice*>(findEmuObject(prefix + name)))
+            exerciseBus(device, pagesLeft);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static ProgramDir programDir;
+    static FuzzScratchDir programDir;
+    palSetProgramDir(programDir.dirName() + "/");
 
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::string_view rest = input;
@@ -102,13 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Emulation emulation(0, nullptr);
         emulation.setFrequency(16000000);
-        parseOnly("");
+        std::vector<std::string> created = parseOnly("");
         parseOnly("m");
         if (safeToExecute(input)) {
             FuzzOwner* machine = new FuzzOwner; // deleted with the emulation's object list
             machine->setName("m");
             ConfigReader(fileNames[0], "m").processConfigFile(machine);
+            exerciseBuses(created, "m.");
             ConfigReader(fileNames[0], "").processConfigFile(&emulation);
+            exerciseBuses(created, "");
         }
     }
     recordingHost().clear();

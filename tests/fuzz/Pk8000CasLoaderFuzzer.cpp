@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
-#include "FuzzScratchFile.h"
+#include "FuzzScratchDir.h"
 #include "bus/Ram.h"
 #include "core/Emulation.h"
 #include "machines/pk8000/Pk8000FileLoader.h"
@@ -22,8 +23,8 @@ constexpr uint8_t untouched = 0x5A;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzScratchFile file("file.cas");
-    file.write(data, size);
+    static FuzzScratchDir scratch;
+    const std::string fileName = scratch.write("file.cas", data, size);
 
     recordingHost().clear();
     {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         Pk8000FileLoader::CasFile cas;
         const bool valid = Pk8000FileLoader::parseCas(data, static_cast<int>(size), cas);
-        const bool loaded = loader.loadFile(file.name, false);
+        const bool loaded = loader.loadFile(fileName, false);
         if (loaded != valid)
             std::abort();
         const bool basic = valid && cas.kind == Pk8000FileLoader::KIND_BASIC;

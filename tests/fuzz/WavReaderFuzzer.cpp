@@ -3,13 +3,13 @@
 // to its end, or for three emulated seconds at most, in millisecond steps.
 // The last byte also picks the channel a stereo file plays.
 #include <cstdint>
-#include <cstdlib>
+#include <string>
 
-#include "FuzzScratchFile.h"
 #include "core/Emulation.h"
 #include "devices/WavReader.h"
 #include "devices/WavSoundSource.h"
 #include "host/SoundMixer.h"
+#include "FuzzScratchDir.h"
 #include "support/RecordingHost.h"
 
 namespace {
@@ -22,8 +22,8 @@ const char* const channels[] = {"left", "right", "mix"};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static FuzzScratchFile file("tape");
-    file.write(data, size);
+    static FuzzScratchDir scratch;
+    const std::string fileName = scratch.write("tape", data, size);
 
     recordingHost().clear();
     {
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         WavReader& reader = *emulation.getWavReader();
         if (size > 0)
             reader.setProperty("channel", PropertyValueList(channels[data[size - 1] % 3]));
-        if (reader.openFile(file.name, nullptr)) {
+        if (reader.openFile(fileName, nullptr)) {
             for (int i = 1; i <= steps && reader.isPlaying(); ++i) {
                 emulation.advanceCurClock(static_cast<uint64_t>(i) * masterHz / 1000);
                 reader.getSoundSource()->sampleValue();

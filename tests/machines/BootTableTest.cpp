@@ -11,8 +11,10 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/orion/OrionScreen.h"
 #include "machines/pk8000/Pk8000Screen.h"
 #include "machines/rkfamily/RkScreen.h"
+#include "machines/spec/SpecScreen.h"
 
 using namespace machinetest;
 
@@ -43,6 +45,31 @@ const BootRow machines[] = {
     {"Rk86", "rk86/rk86.conf", "rk86",
      {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
      [] { return rkGlyphs("rk86/rk_font.bin", 10); }, 2.0, {"РАДИО-86РК", "-->"}, 420, 288},
+    // The greeting is in reverse video.
+    {"Apogey", "apogey/apogey.conf", "apogey",
+     {{"apogey/apogee.rom", "apogey/apogee.rom"}, {"apogey/apogee.fnt", "apogey/apogee.fnt"},
+      {"apogey/apogee_extrom_romdisk.bin", "apogey/apogee_extrom_romdisk.bin"}},
+     [] { return rkGlyphs("apogey/apogee.fnt", 10); }, 2.0, {"АПОГЕЙ БК-01", "==>"}, 420, 288},
+    // The Mikro-80 takes either monitor under one name.
+    {"Mikro80", "mikro80/mikro80.conf", "mikro80",
+     {{"mikro80/monitor_from_disassembly.bin", "mikro80/monitor.bin"},
+      {"mikro80/font_candidate.bin", "mikro80/font.bin"}, {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
+     [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 2.0, {"*МИКРО/80* MONITOR", ">"}, 384, 320},
+    {"Mikro80RkStyleMonitor", "mikro80/mikro80.conf", "mikro80",
+     {{"mikro80/monitor1989.bin", "mikro80/monitor.bin"}, {"mikro80/font_candidate.bin", "mikro80/font.bin"},
+      {"mikro80/romdisk.bin", "mikro80/romdisk.bin"}},
+     [] { return rkGlyphs("mikro80/font_candidate.bin", 10); }, 4.0, {"М/80К DFFF", "-->"}, 384, 320},
+    {"Ut88", "ut88/ut88.conf", "ut88",
+     {{"ut88/ut88.rom", "ut88/ut88.rom"}, {"ut88/ut88_font_from_repo.bin", "ut88/font.bin"}},
+     [] { return rkGlyphs("ut88/ut88_font_from_repo.bin", 10); }, 2.0, {"*ЮТ/88*", "=>"}, 384, 320},
+    // The boot loader waits for a program on tape; a key of the top row and
+    // Return lead on to the Monitor (tests/machines/spec).
+    {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
+     [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
+    // The monitor unpacks its font from the ROM; the ROM disk waits for R.
+    {"Orion", "orion/orion.conf", "orion",
+     {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
+     [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
     {"Pk8000", "pk8000/pk8000.conf", "pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, pk8000Glyphs, 3.0,
      {"ПК8000 BASIC  1987  версия 1.2", "46873 Bytes free", "Ok"}, 261, 288},
 };
@@ -94,6 +121,8 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
     EXPECT_EQ(entry->configFile, row.configFile);
 
     shipped.runSeconds(row.seconds);
+    // As the program's frame step does: machines without a retrace render here.
+    shipped.machine->draw();
     ASSERT_NE(shipped.machine->getRenderer(), nullptr);
     CrtFrame frame = shipped.machine->getRenderer()->getFrame();
     ASSERT_NE(frame.pixels, nullptr);

@@ -43,6 +43,16 @@ bool isBlank(const CellKey& key)
     return true;
 }
 
+// A cell in reverse video: its pixels the other way round.
+CellKey inverted(const CellKey& key, int width)
+{
+    CellKey result(key);
+    const uint8_t lineMask = static_cast<uint8_t>((1u << width) - 1);
+    for (uint8_t& line : result)
+        line = static_cast<uint8_t>(~line & lineMask);
+    return result;
+}
+
 // Every glyph's picture and the code it reads as; of codes that look alike,
 // a printable one (0x20 on) wins, the lowest first.
 std::map<CellKey, int> glyphTable(const GlyphSet& glyphs)
@@ -54,6 +64,22 @@ std::map<CellKey, int> glyphTable(const GlyphSet& glyphs)
             if ((code >= 0x20) == (pass == 0))
                 table.emplace(glyphKey(glyphs, code), code);
     return table;
+}
+
+// The code a cell shows, read the right way round or in reverse video; -1
+// when it is like no glyph.
+int codeOfCell(const std::map<CellKey, int>& table, const CellKey& key, int width)
+{
+    auto found = table.find(key);
+    if (found == table.end())
+        found = table.find(inverted(key, width));
+    return found == table.end() ? -1 : found->second;
+}
+
+// A cell with nothing drawn in it, either way round.
+bool isBlankCell(const CellKey& key, int width)
+{
+    return isBlank(key) || isBlank(inverted(key, width));
 }
 
 struct Grid {
@@ -72,9 +98,9 @@ Grid findGrid(const CrtFrame& frame, const GlyphSet& glyphs, const std::map<Cell
             for (int y = top; y + glyphs.lines <= frame.height; y += glyphs.cellHeight)
                 for (int x = left; x + glyphs.width <= frame.width; x += glyphs.cellWidth) {
                     CellKey key = cellKey(frame, glyphs, x, y);
-                    if (isBlank(key))
+                    if (isBlankCell(key, glyphs.width))
                         continue;
-                    if (table.count(key))
+                    if (codeOfCell(table, key, glyphs.width) >= 0)
                         ++grid.matched;
                     else
                         ++grid.unmatched;
@@ -112,13 +138,13 @@ std::vector<std::string> readFrameText(const CrtFrame& frame, const GlyphSet& gl
         std::string line;
         for (int x = grid.left; x + glyphs.width <= frame.width; x += glyphs.cellWidth) {
             CellKey key = cellKey(frame, glyphs, x, y);
-            auto found = table.find(key);
-            if (isBlank(key))
+            const int code = codeOfCell(table, key, glyphs.width);
+            if (isBlankCell(key, glyphs.width))
                 line += ' ';
-            else if (found == table.end())
+            else if (code < 0)
                 line += '?';
             else
-                line += textOfCode(glyphs, found->second);
+                line += textOfCode(glyphs, code);
         }
         line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(line);

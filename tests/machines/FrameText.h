@@ -29,9 +29,10 @@ struct GlyphSet {
 GlyphSet glyphsFromFile(const std::string& testDataFile);
 
 // One string a row of cells, trailing blanks cut. A blank cell reads ' ', a
-// cell like no glyph '?'. The grid of cells is found on the picture itself,
-// as the placing that matches the most cells, so a picture cropped to the
-// visible area need not begin at a cell's edge.
+// cell like no glyph '?'; a cell in reverse video reads as its glyph. The
+// grid of cells is found on the picture itself, as the placing that matches
+// the most cells, so a picture cropped to the visible area need not begin at
+// a cell's edge.
 std::vector<std::string> readFrameText(const CrtFrame& frame, const GlyphSet& glyphs);
 
 // The text as readFrameText would read it off the screen: characters whose

@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,12 +52,38 @@ inline bool haveTestData(const std::vector<std::string>& relatives)
     return true;
 }
 
+inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::filesystem::path& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
 inline bool haveFirmware(const std::vector<FirmwareFile>& files)
 {
     std::vector<std::string> relatives;
     for (const FirmwareFile& file : files)
         relatives.push_back(file.testData);
     return haveTestData(relatives);
+}
+
+// The file dialogs the machine has asked the host for since it started.
+inline int fileDialogCalls()
+{
+    int count = 0;
+    for (const std::string& call : recordingHost().calls)
+        count += call.rfind("palFileDialog ", 0) == 0;
+    return count;
 }
 
 class ShippedMachine {

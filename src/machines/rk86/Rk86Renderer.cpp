@@ -1,28 +1,17 @@
 #include "machines/rk86/Rk86Renderer.h"
 
-#include "core/LogStream.h"
 #include "core/PropertyParsers.h"
-#include "host/Pal.h"
+#include "devices/PixelColors.h"
+
+using namespace pixel;
 
 namespace {
 const char* const colorModeWords[] = {"mono", "color1", "color2"};
-
-constexpr uint32_t grey = 0xC0C0C0;
-constexpr uint32_t black = 0x000000;
-constexpr uint32_t red = 0xFF0000;
-constexpr uint32_t green = 0x00FF00;
-constexpr uint32_t blue = 0x0000FF;
-
-constexpr int rkCharWidth = 6;
-constexpr int rkGlyphBytes = 8;
-constexpr int rkGlyphLineMask = 7;
 } // namespace
 
 Rk86Renderer::Rk86Renderer()
 {
-    charWidth = rkCharWidth;
-    fontCharStride = rkGlyphBytes;
-    fontLineMask = rkGlyphLineMask;
+    useRkFamilyFont();
     ltenFromNextChar = false;
     reverseFromNextChar = false;
     highlightFromNextChar = true;
@@ -32,15 +21,8 @@ Rk86Renderer::Rk86Renderer()
 
 bool Rk86Renderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (Crt8275Renderer::setProperty(propertyName, values)) {
-        // The base keeps quiet about a font it could not read; the user
-        // needs to know which file to put where. One piece, so that the lite
-        // program shows it on one line.
-        if ((propertyName == "font" && !font) || (propertyName == "altFont" && !altFont))
-            logStream << "Font file \"" + values[0].asString() + "\" cannot be read (looked for at " +
-                             palMakeFullPath(values[0].asString()) + ")\n";
+    if (Crt8275Renderer::setProperty(propertyName, values))
         return true;
-    }
     if (propertyName == "colorMode") {
         int mode = parseEnum(values[0], colorModeWords);
         if (mode < 0)

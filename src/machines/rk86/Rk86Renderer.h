@@ -9,8 +9,6 @@
 //             highlight red; no attribute grey
 //   "color2"  the inverted wiring: each line switches its gun off (gpa0 red,
 //             gpa1 green, highlight blue), so plain text is white
-//
-// A font that cannot be read is reported with the path it was looked for at.
 #include "devices/Crt8275Renderer.h"
 
 class Rk86Renderer : public Crt8275Renderer {

@@ -72,12 +72,7 @@ TEST_F(Rk86Machine, DumpCommandTypedThroughTheLayoutShowsTheRom)
 
     std::vector<uint8_t> rom = readBytes(dir / "rk86" / "mon32.bin");
     ASSERT_GE(rom.size(), 16u);
-    std::string expected = "F800";
-    for (int i = 0; i < 16; ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, " %02X", rom[i]);
-        expected += hex;
-    }
+    const std::string expected = machinetest::rkDumpLine(0xF800, rom.data());
     std::string text = screenText();
     EXPECT_TRUE(contains(text, "-->D F800,F80F")) << text;
     EXPECT_TRUE(contains(text, expected)) << text << "\nexpected: " << expected;

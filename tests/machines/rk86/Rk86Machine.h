@@ -3,8 +3,6 @@
 // rk86/rk86.conf with the real monitor ROM and font (see ShippedMachine).
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,16 +17,8 @@ inline std::filesystem::path testData(const std::string& name)
     return machinetest::testDataFile("rk86/" + name);
 }
 
-inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using machinetest::contains;
+using machinetest::readBytes;
 
 // The RK-86's files of the shared test data, by their names there.
 inline bool haveTestData(const std::vector<std::string>& names)
@@ -54,13 +44,7 @@ protected:
 
     // The controller's decoded screen as text, one line a character row.
     std::vector<std::string> screenLines() const { return machinetest::rkScreenLines(find<Crt8275>("crt")->getFrame()); }
-    std::string screenText() const
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string screenText() const { return machinetest::rkScreenText(find<Crt8275>("crt")->getFrame()); }
 };
 
 } // namespace rk86test

@@ -2,6 +2,8 @@
 // The screen of the RK-86 family's 8275 machines as text: their character set
 // is KOI-7, with the Cyrillic capitals on codes 0x60-0x7F, read either off the
 // controller's decoded frame or off the rendered picture with the font.
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,28 @@ inline std::vector<std::string> rkScreenLines(const Crt8275Frame& frame)
         lines.push_back(line);
     }
     return lines;
+}
+
+// The same, one text with a line a row.
+inline std::string rkScreenText(const Crt8275Frame& frame)
+{
+    std::string text;
+    for (const std::string& line : rkScreenLines(frame))
+        text += line + "\n";
+    return text;
+}
+
+// A line of the monitors' dump command: the address and 16 bytes from it.
+inline std::string rkDumpLine(int address, const uint8_t* bytes)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", address);
+    std::string line = text;
+    for (int i = 0; i < 16; ++i) {
+        std::snprintf(text, sizeof text, " %02X", bytes[i]);
+        line += text;
+    }
+    return line;
 }
 
 // The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,

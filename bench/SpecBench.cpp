@@ -1,0 +1,57 @@
+// The whole Specialist flat out (maxFps 0, headless): 8080, the 8255 its
+// Monitor polls, the renderer painting the picture from video memory once
+// per emulated 50 Hz frame as the program does once per host frame (only the
+// byte-columns that changed), sound mixer. In its Monitor waiting for a
+// command, and showing the title of Xonix.
+// Reported as emulated seconds per host second ("realtime").
+//
+// Needs the Monitor ROM (and Xonix.rks) of the shared test data.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ShippedProgram.h"
+
+namespace {
+
+using benchprogram::reportRealtime;
+using benchprogram::runFramesRendering;
+using benchprogram::ShippedProgram;
+
+const benchprogram::Firmware monitor = {"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"};
+
+void tap(ShippedProgram& spec, HostKey key)
+{
+    spec.emulation->processKey(spec.machine->getWindow(), key, true, 0);
+    spec.runSeconds(0.1);
+    spec.emulation->processKey(spec.machine->getWindow(), key, false, 0);
+    spec.runSeconds(0.1);
+}
+
+void BM_SpecMonitor(benchmark::State& state)
+{
+    ShippedProgram spec(state, "spec", {monitor}, {"-spec"});
+    if (!spec.started())
+        return;
+    spec.runSeconds(2);
+    // From the boot loader's wait into the Monitor.
+    tap(spec, HK_F1);
+    tap(spec, HK_RETURN);
+    runFramesRendering(state, spec, false);
+    reportRealtime(state, 1.0 / 50);
+}
+BENCHMARK(BM_SpecMonitor)->Unit(benchmark::kMicrosecond);
+
+void BM_SpecXonix(benchmark::State& state)
+{
+    const std::filesystem::path xonix = std::filesystem::path(KADMI_TESTDATA_DIR) / "spec" / "Xonix.rks";
+    ShippedProgram spec(state, "spec", {monitor}, {xonix.string()});
+    if (!spec.started())
+        return;
+    runFramesRendering(state, spec, false);
+    reportRealtime(state, 1.0 / 50);
+}
+BENCHMARK(BM_SpecXonix)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,5 @@
+#pragma once
+class ObjectFactory;
+
+// Registers the Apogey's own classes with the object factory.
+void registerApogeyClasses(ObjectFactory& factory);

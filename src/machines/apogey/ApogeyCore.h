@@ -1,0 +1,24 @@
+#pragma once
+// The Apogey's glue: the processor's INTE output switches the character
+// generator to its second half (a program draws pseudographics by leaving
+// interrupts enabled), the 8275 starts a vertical retrace and the frame it has
+// just decoded is rendered, and once per host frame the last rendered frame
+// goes to the window.
+//
+// Property: "crtRenderer" (a Crt8275Renderer). Without it the calls that need
+// it do nothing.
+#include "core/PlatformCore.h"
+
+class Crt8275Renderer;
+
+class ApogeyCore : public PlatformCore {
+public:
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+
+    void vrtc(bool active) override;
+    void inte(bool on) override;
+    void draw() override;
+
+private:
+    Crt8275Renderer* crtRenderer = nullptr; // not owned
+};

@@ -1,0 +1,19 @@
+#pragma once
+// The Mikro-80's glue: there is no display controller and no retrace signal,
+// so once per host frame the screen is rendered from video RAM and handed to
+// the window. The UT-88's core is the same.
+//
+// Property: "crtRenderer" (the renderer), after those of PlatformCore.
+// Without it nothing is drawn.
+#include "core/PlatformCore.h"
+
+class CrtRenderer;
+
+class Mikro80Core : public PlatformCore {
+public:
+    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    void draw() override;
+
+protected:
+    CrtRenderer* crtRenderer = nullptr; // not owned
+};

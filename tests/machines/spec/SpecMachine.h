@@ -1,0 +1,91 @@
+#pragma once
+// The Specialist as the program runs it, from the shipped kadmi.conf and
+// spec/spec.conf with the real Monitor ROM (see ShippedMachine); its screen is
+// read off the rendered picture with the Monitor's own glyphs.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SpecScreen.h"
+#include "devices/CrtRenderer.h"
+#include "machines/ShippedMachine.h"
+
+namespace spectest {
+
+inline const char* const monitorRom = "spec/mister_orig_monitor_c000_cfff.bin";
+
+inline std::filesystem::path testData(const std::string& relative)
+{
+    return machinetest::testDataFile(relative);
+}
+
+inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class SpecMachine : public testing::Test, public machinetest::ShippedMachine {
+protected:
+    void SetUp() override
+    {
+        const std::vector<machinetest::FirmwareFile> firmware = {{monitorRom, "spec/spec.rom"}};
+        if (!machinetest::haveFirmware(firmware))
+            GTEST_SKIP() << "Specialist test data not found in " << KADMI_TESTDATA_DIR;
+        ASSERT_NO_FATAL_FAILURE(prepare("spec", firmware));
+        glyphs = machinetest::specGlyphs(testData(monitorRom).string());
+    }
+
+    void TearDown() override { tearDown(); }
+
+    // The picture drawn now, as the window gets it once per host frame.
+    std::vector<std::string> screenLines()
+    {
+        machine->draw();
+        CrtRenderer* renderer = machine->getRenderer();
+        if (!renderer)
+            return {};
+        CrtFrame frame = renderer->getFrame();
+        if (!frame.pixels)
+            return {};
+        return machinetest::readFrameText(frame, glyphs);
+    }
+    std::string screenText()
+    {
+        std::string text;
+        for (const std::string& line : screenLines())
+            text += line + "\n";
+        return text;
+    }
+    std::string drawn(const std::string& text) const { return machinetest::asDrawn(text, glyphs); }
+
+    // Presses and releases a host key with time for the Monitor's scan.
+    void tap(HostKey key)
+    {
+        emulation->processKey(machine->getWindow(), key, true, 0);
+        runSeconds(0.1);
+        emulation->processKey(machine->getWindow(), key, false, 0);
+        runSeconds(0.1);
+    }
+
+    // From the boot loader's wait for a tape to the Monitor's prompt: a key of
+    // the top row leaves the wait, Return enters the Monitor.
+    void enterMonitor()
+    {
+        tap(HK_F1);
+        tap(HK_RETURN);
+        runSeconds(0.3);
+    }
+
+    machinetest::GlyphSet glyphs;
+};
+
+} // namespace spectest
