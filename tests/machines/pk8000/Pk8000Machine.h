@@ -3,8 +3,6 @@
 // pk8000/pk8000.conf with the real ROM (see ShippedMachine).
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,11 +18,9 @@ inline std::filesystem::path testData(const std::string& name)
     return machinetest::testDataFile("pk8000/" + name);
 }
 
-inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using machinetest::contains;
+using machinetest::readBytes;
+using machinetest::writeBytes;
 
 class Pk8000Machine : public testing::Test, public machinetest::ShippedMachine {
 protected:
@@ -51,9 +47,5 @@ protected:
     std::string screenText() const { return machinetest::joinedLines(screenLines()); }
 };
 
-inline bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
 
 } // namespace pk8000test

@@ -25,14 +25,6 @@ constexpr double bootSeconds = 3.0;
 // number, PRINT, " 6", the token of "*", "7", the line's end, the zero link.
 const Bytes printSixTimesSeven = {0x0B, 0x40, 0x0A, 0x00, 0x95, 0x20, 0x36, 0xA6, 0x37, 0x00, 0x00, 0x00};
 
-int dialogCalls()
-{
-    int count = 0;
-    for (const std::string& call : recordingHost().calls)
-        count += call.rfind("palFileDialog ", 0) == 0;
-    return count;
-}
-
 // The screen of a mode-2 program whose names are character codes, read with
 // the glyphs of its own pattern table.
 std::string graphicsText(Pk8000Renderer* renderer, const Ram* bank)
@@ -53,10 +45,8 @@ protected:
     }
     std::filesystem::path writeFile(const std::string& name, const Bytes& bytes)
     {
-        std::filesystem::path file = dir / name;
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        return file;
+        writeBytes(dir / name, bytes);
+        return dir / name;
     }
     // ERIC's title, read off the frame; empty unless the game is in mode 2.
     std::string ericTitle()
@@ -90,7 +80,7 @@ TEST_F(Pk8000Basic, CsaveWritesACasFileThatCloadReadsBack)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("CSAVE\"PROG\"\r");
     runSeconds(1.5); // the ROM waits a while after the data
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(machinetest::fileDialogCalls(), 1);
     EXPECT_FALSE(find<TapeRedirector>("tapeOut")->isOpen()) << "closed at the end of the transfer";
 
     // The header block (the BASIC type ten times and the name), then the
@@ -106,7 +96,7 @@ TEST_F(Pk8000Basic, CsaveWritesACasFileThatCloadReadsBack)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("CLOAD\"PROG\"\r");
     runSeconds(0.5);
-    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(machinetest::fileDialogCalls(), 2);
     type("RUN\r");
     runSeconds(0.5);
     std::string text = screenText();
@@ -191,8 +181,9 @@ TEST_F(Pk8000Basic, Port80SwitchesThePagesOfTheFourWindows)
             EXPECT_EQ(banks[w]->getBuffer()[offset + 1], 0x77) << "writes reach the bank in every page";
             // What the wait states see of an opcode fetched there.
             const int* tags = bus->directReadTags();
-            if (page == 3 || (page == 0 && w == 0))
+            if (page == 3 || (page == 0 && w == 0)) {
                 EXPECT_EQ(tags[addr >> 8], page == 3 ? 1 : 0) << "RAM carries tag 1, the ROM none";
+            }
         }
     }
     io->writeByte(0x80, 0xFC);
