@@ -215,23 +215,15 @@ AddrSpace::DirectRun AddrSpace::resolveDirect(AddressableDevice* device, int add
     return run;
 }
 
-void AddrSpace::buildPages(bool forWrite, uint8_t** pages, int* tags)
+bool AddrSpace::hasDirectPages() const
 {
-    // A page is direct when one run serves all of it: one buffer
-    // contiguously, or all of it discarded.
+    return typeid(*this) == typeid(AddrSpace);
+}
+
+void AddrSpace::buildDirectPages()
+{
     for (int page = 0; page < directPageCount; ++page) {
-        DirectRun run = resolveDirect(this, page << directPageBits, forWrite);
-        bool usable = run.length >= directPageSize && (run.byte || run.discard);
-        pages[page] = !usable ? nullptr : run.discard ? discardPage : run.byte;
-        if (tags)
-            tags[page] = usable ? run.tag : 0;
+        readPages[page] = directPageOf(this, page << directPageBits, false, &readTags[page]);
+        writePages[page] = directPageOf(this, page << directPageBits, true);
     }
 }
-
-void AddrSpace::rebuildDirectPages()
-{
-    buildPages(false, readPages, readTags);
-    buildPages(true, writePages, nullptr);
-    builtGeneration = layoutGeneration;
-}
-

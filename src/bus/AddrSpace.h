@@ -12,27 +12,17 @@
 // back to this address space is refused (and ignored by addReadRange and
 // addWriteRange), so no access can go round for ever.
 //
-// Processors reach plain memory without a call per byte: directReadPages and
-// directWritePages give, per 256-byte page of the 16-bit space, a pointer into
-// the buffer of the Ram or Rom that serves the whole page contiguously (writes
-// to a Rom page land in a discard page), or null where the page needs the
-// ordinary path; directReadTags the access tag a read of each direct page
-// reports. The way to the memory may lead through nested address spaces and
-// through mappers, by their current page. The tables are rebuilt lazily
-// whenever any bus layout in the emulation has changed (layoutGeneration),
-// and a mapper that switches its page changes the layout.
+// Processors reach plain memory through its direct pages (DirectPageBus),
+// on a way that may lead through nested address spaces and through mappers,
+// by their current page; directReadTags gives the access tag a read of each
+// direct page reports.
 #include <cstdint>
 #include <vector>
 
-#include "core/AddressableDevice.h"
+#include "bus/DirectPageBus.h"
 
-class AddrSpace : public AddressableDevice {
+class AddrSpace : public DirectPageBus {
 public:
-    static constexpr int directPageBits = 8;
-    static constexpr int directPageSize = 1 << directPageBits;
-    static constexpr int directPageMask = directPageSize - 1;
-    static constexpr int directPageCount = 0x10000 >> directPageBits;
-
     AddrSpace() = default;
     ~AddrSpace() override;
 
@@ -45,29 +35,13 @@ public:
     void addRange(int first, int last, AddressableDevice* device, int offset);
     void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
 
-    uint8_t* const* directReadPages()
-    {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
-        return readPages;
-    }
-    uint8_t* const* directWritePages()
-    {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
-        return writePages;
-    }
+    // Exact AddrSpaces only: a derived one may serve accesses its own way.
+    bool hasDirectPages() const override;
     const int* directReadTags()
     {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
+        directReadPages(); // brings the tags up to date with the pages
         return readTags;
     }
-
-    // Any change that can move a byte of any bus calls this; holders of
-    // direct pages compare generations before using them.
-    static void layoutChanged() { ++layoutGeneration; }
-    static uint64_t getLayoutGeneration() { return layoutGeneration; }
 
     // How an access to addr of device reaches plain memory, and how many
     // addresses from addr on reach it the same way (consecutive bytes, or all
@@ -94,18 +68,10 @@ private:
     // the address the device sees.
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
-    void rebuildDirectPages();
-    void buildPages(bool forWrite, uint8_t** pages, int* tags);
-
-    static inline uint64_t layoutGeneration = 1;
+    void buildDirectPages() override;
 
     uint8_t defaultValue = 0xFF;
     RangeTable readRanges;
     RangeTable writeRanges;
-
-    uint64_t builtGeneration = 0;
-    uint8_t* readPages[directPageCount] = {};
-    uint8_t* writePages[directPageCount] = {};
     int readTags[directPageCount] = {};
-    uint8_t discardPage[directPageSize] = {};
 };

@@ -14,7 +14,9 @@ public:
 
     // A core that does something on hrtc overrides it without calling this
     // one, which notes that nobody listens: a raster may then step a whole
-    // character row at a time instead of every scan line.
+    // character row at a time instead of every scan line. A core that needs
+    // the lines only at times calls it while it does not, and listenToHrtc
+    // once it does: the lines come again from the end of the row under way.
     virtual void hrtc(bool active, int lineCounter) { hrtcHeard = false; }
     bool hearsHrtc() const { return hrtcHeard; }
     virtual void vrtc(bool active) {}
@@ -30,6 +32,8 @@ protected:
     // the frame from memory now and the window shows it. Without a renderer
     // nothing is drawn; without a window the frame is only rendered.
     void renderAndShow(CrtRenderer* renderer);
+
+    void listenToHrtc() { hrtcHeard = true; }
 
     EmuWindow* window = nullptr; // not owned
     bool tapeOut = false;

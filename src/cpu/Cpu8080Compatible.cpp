@@ -1,7 +1,6 @@
 #include "cpu/Cpu8080Compatible.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "cpu/CpuHook.h"
 
@@ -10,14 +9,13 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
-const int noDirectTags[AddrSpace::directPageCount] = {};
 // The stack selection of a bus that keeps the stack with everything else.
 const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), readTags(noDirectTags), stackSelection(&stackWithTheRest),
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), stackSelection(&stackWithTheRest),
       hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
@@ -71,10 +69,10 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 void Cpu8080Compatible::rebuildBusPages()
 {
     // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus that is not a plain AddrSpace.
+    // so does any bus without direct pages of its own.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    readTags = noDirectTags;
+    readTags = nullptr;
     stackSelection = &stackWithTheRest;
     // A bus that maps the stack apart: the pages are its other target's, and
     // the stack goes to the bus while its selection says so. Without pages
@@ -84,11 +82,15 @@ void Cpu8080Compatible::rebuildBusPages()
     if (addrSpace && routesStackAccesses())
         if (AddressableDevice* target = addrSpace->nonStackTarget(&selection))
             plain = target;
-    if (plain && !cpuCycleWaits && typeid(*plain) == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(plain);
-        readPages = space->directReadPages();
-        writePages = space->directWritePages();
-        readTags = space->directReadTags();
+    // Otherwise every access takes the ordinary path, the stack's included.
+    DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
+    if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
+        readPages = bus->directReadPages();
+        writePages = bus->directWritePages();
+        // Only an AddrSpace knows the tags behind its pages; an opcode fetch
+        // from another bus's takes the ordinary tagged read.
+        if (AddrSpace* space = dynamic_cast<AddrSpace*>(bus))
+            readTags = space->directReadTags();
         stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();

@@ -63,7 +63,7 @@ protected:
         return runHookList(pc);
     }
 
-    // Memory access of the hot path: a byte of a page that the AddrSpace maps
+    // Memory access of the hot path: a byte of a page that the bus maps
     // straight onto plain memory is read or written in place, every other one
     // goes through memRead and memWrite. The same bytes, the same order, no
     // call where a table serves. syncBusPages must run at the start of every
@@ -93,10 +93,11 @@ protected:
     // came from: straight from a direct page, or the ordinary tagged read.
     [[gnu::always_inline]] uint8_t readTaggedOpcode(uint16_t addr, int* tag)
     {
-        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits]) {
-            *tag = readTags[addr >> AddrSpace::directPageBits];
-            return page[addr & AddrSpace::directPageMask];
-        }
+        if (readTags)
+            if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits]) {
+                *tag = readTags[addr >> AddrSpace::directPageBits];
+                return page[addr & AddrSpace::directPageMask];
+            }
         return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
     }
 
@@ -130,7 +131,7 @@ private:
 
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
-    const int* readTags;        // the tags reads of the direct pages report
+    const int* readTags;        // the tags reads of the direct pages report; null: not known
     uint64_t busGeneration = 0; // the layout generation the pages are from
     // Non-zero while stack accesses must go to addrSpace, the rest taking the
     // pages: the decoder's own selection, or a constant 0.

@@ -76,6 +76,11 @@ public:
     // first n of them n transfers, each charged as a further cycle of a burst.
     int plainRun(int channel, const uint8_t*& bytes);
     void takePlainRun(int channel, int n);
+    // n transfers on the channel for a requester that moves no data of its
+    // own (a memory refresh), each as dmaRequest with a scratch byte and
+    // clock 0 makes it; answers how many were made (fewer once the channel
+    // is off).
+    int dmaRequests(int channel, int n);
     // What each further cycle of a burst charges the processor.
     int cycleCharge() const { return cpu ? saturatedTicks(int64_t{dmaClocksPerTransfer} * clockDivider) : 0; }
     // The processor charged for the transfers, or null.
@@ -104,7 +109,7 @@ private:
     static int saturatedTicks(int64_t ticks) { return ticks > INT32_MAX ? INT32_MAX : static_cast<int>(ticks); }
 
     AddressableDevice* addrSpace = nullptr; // the memory transfers read and write
-    AddrSpace* bus = nullptr;               // addrSpace when it is a bus: its plain pages are read directly
+    DirectPageBus* bus = nullptr;           // addrSpace when it has direct pages: its plain memory is read in place
     Cpu* cpu = nullptr;                     // charged for the bus cycles; may be null
     uint16_t channelAddr[numChannels] = {};
     uint16_t channelCount[numChannels] = {}; // count in bits 13-0, type in 15-14

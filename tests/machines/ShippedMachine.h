@@ -16,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Emulation.h"
@@ -160,6 +161,19 @@ public:
     T* find(const std::string& name) const
     {
         return dynamic_cast<T*>(emulation->findObject(machine->getName() + "." + name));
+    }
+
+    // Each named object runs at the board's crystal divided by its divider,
+    // a whole divider of the shipped master clock.
+    void expectCrystalDividers(int64_t crystal, const std::vector<std::pair<std::string, int64_t>>& clocks) const
+    {
+        const int64_t master = emulation->getFrequency();
+        ASSERT_EQ(master % crystal, 0) << master;
+        for (const auto& [object, crystalDivider] : clocks) {
+            auto* found = find<EmuObject>(object);
+            ASSERT_NE(found, nullptr) << object;
+            EXPECT_EQ(found->getClockDivider(), master / crystal * crystalDivider) << object;
+        }
     }
 
     // Emulated time at the master clock that kadmi.conf sets.

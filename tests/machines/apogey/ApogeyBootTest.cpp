@@ -71,18 +71,7 @@ TEST_F(ApogeyMachine, ClocksAreTheBoardsCrystalDividedExactly)
     // The 16 MHz crystal divided by 9 (processor, DMA, timer) and by 12
     // (character clock), as whole dividers of the shipped master clock.
     startApogey();
-    const int64_t master = emulation->getFrequency();
-    const int64_t crystal = 16000000;
-    ASSERT_EQ(master % crystal, 0) << master;
-    const struct {
-        const char* object;
-        int64_t crystalDivider;
-    } clocks[] = {{"cpu", 9}, {"dma", 9}, {"pit", 9}, {"crt", 12}};
-    for (const auto& clock : clocks) {
-        auto* object = find<EmuObject>(clock.object);
-        ASSERT_NE(object, nullptr) << clock.object;
-        EXPECT_EQ(object->getClockDivider(), master / crystal * clock.crystalDivider) << clock.object;
-    }
+    expectCrystalDividers(16000000, {{"cpu", 9}, {"dma", 9}, {"pit", 9}, {"crt", 12}});
     EXPECT_EQ(recordingHost().log(), "");
 }
 

@@ -29,17 +29,7 @@ namespace {
 
 GlyphSet firstCharacterSet()
 {
-    GlyphSet glyphs;
-    glyphs.bytes = generatedFont();
-    glyphs.bytes.resize(1024);
-    glyphs.bytesPerGlyph = 8;
-    glyphs.lines = 8;
-    glyphs.width = 6;
-    glyphs.litOnZero = true;
-    glyphs.cellWidth = 6;
-    glyphs.cellHeight = 10;
-    glyphs.textOf = rkCharText;
-    return glyphs;
+    return rkGlyphsOf(generatedFont(), 10);
 }
 
 class MikroshaMachine : public testing::Test, public ShippedMachine {

@@ -7,11 +7,10 @@
 // loops: it writes port C with a byte the test chooses, scans keyboard row 0
 // through the swapped ports and shows the held keys' bits as a letter.
 #include <cstdint>
-#include <initializer_list>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "machines/Program8080.h"
 
 namespace mikroshatest {
 
@@ -24,56 +23,14 @@ constexpr int columns = 78;
 constexpr int greetingAt = screen + 3 * columns + 8;
 constexpr int keysAt = screen + 4 * columns + 8;
 
-// A small assembler: bytes at romStart, labels patched in afterwards.
-class Program {
-public:
-    Program& op(std::initializer_list<int> bytes)
-    {
-        for (int b : bytes)
-            code.push_back(static_cast<uint8_t>(b));
-        return *this;
-    }
-    Program& op16(int opcode, int word) { return op({opcode, word & 0xFF, word >> 8}); }
-    Program& jump(int opcode, const std::string& label)
-    {
-        uses.emplace_back(code.size() + 1, label);
-        return op({opcode, 0, 0});
-    }
-    Program& label(const std::string& name)
-    {
-        labels[name] = romStart + static_cast<int>(code.size());
-        return *this;
-    }
-    Program& text(const std::string& s)
-    {
-        code.insert(code.end(), s.begin(), s.end());
-        code.push_back(0);
-        return *this;
-    }
-    std::vector<uint8_t> bytes()
-    {
-        for (const auto& [at, name] : uses) {
-            code[at] = static_cast<uint8_t>(labels.at(name));
-            code[at + 1] = static_cast<uint8_t>(labels.at(name) >> 8);
-        }
-        code.resize(0x800, 0xFF);
-        return code;
-    }
-
-private:
-    std::vector<uint8_t> code;
-    std::map<std::string, int> labels;
-    std::vector<std::pair<size_t, std::string>> uses;
-};
-
 inline std::vector<uint8_t> testMonitor()
 {
     constexpr int mvi = 0x3E, sta = 0x32, lda = 0x3A, lxiH = 0x21, lxiD = 0x11, lxiSp = 0x31, mviM = 0x36;
     constexpr int jmp = 0xC3, jz = 0xCA;
-    Program p;
+    machinetest::Program8080 p(romStart);
     // The RK family's jump table: cold start, then four routines that return
     // at once; the tape hooks sit on the byte input (F806) and output (F80C).
-    p.jump(jmp, "init").jump(jmp, "return").jump(jmp, "return").jump(jmp, "return").jump(jmp, "return")
+    p.to(jmp, "init").to(jmp, "return").to(jmp, "return").to(jmp, "return").to(jmp, "return")
         .label("return").op({0xC9})
         .label("init");
     p.op16(lxiSp, 0x7600)
@@ -87,23 +44,25 @@ inline std::vector<uint8_t> testMonitor()
         .op({0x2C}).op({mviM, 0x23}).op({mviM, 0x49}).op({0x2E, 0x08}).op({mviM, 0xA4})
         .op({mvi, 0x27}).op16(sta, 0xD001)   // Start Display
         // the greeting
-        .jump(lxiH, "greeting").op16(lxiD, greetingAt)
-        .label("copy").op({0x7E, 0xB7}).jump(jz, "copied").op({0x12, 0x23, 0x13}).jump(jmp, "copy")
+        .to(lxiH, "greeting").op16(lxiD, greetingAt)
+        .label("copy").op({0x7E, 0xB7}).to(jz, "copied").op({0x12, 0x23, 0x13}).to(jmp, "copy")
         .label("copied")
         // counter 2: mode 3, 0x0400 clocks a period
         .op({mvi, 0xB6}).op16(sta, 0xD803).op({0xAF}).op16(sta, 0xD802).op({mvi, 0x04}).op16(sta, 0xD802)
         // port C is written when the chosen byte changes, as a program sets
         // its sound going and leaves it
         .label("loop")
-        .op16(lda, portCChoice).op16(lxiH, portCWritten).op({0xBE}).jump(jz, "scan")
+        .op16(lda, portCChoice).op16(lxiH, portCWritten).op({0xBE}).to(jz, "scan")
         .op({0x77}).op16(sta, 0xC002)
         .label("scan")
         .op({mvi, 0xFE}).op16(sta, 0xC001)   // row 0 on port B
         .op16(lda, 0xC000).op16(sta, rowZeroData)
         .op({0x2F, 0xE6, 0x3F, 0xF6, 0x40}).op16(sta, keysAt) // the held keys' bits as a letter
-        .jump(jmp, "loop")
+        .to(jmp, "loop")
         .label("greeting").text("MIKROSHA");
-    return p.bytes();
+    std::vector<uint8_t> rom = p.bytes();
+    rom.resize(0x800, 0xFF);
+    return rom;
 }
 
 // Two generated character sets, 8 bytes a glyph, a 0 bit lit; codes below

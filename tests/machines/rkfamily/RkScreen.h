@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/Crt8275.h"
@@ -64,10 +65,12 @@ inline std::string rkDumpLine(int address, const uint8_t* bytes)
 }
 
 // The family's character generators: 128 glyphs of 8 lines, 6 pixels wide,
-// a 0 bit lit, on cells of 6 pixels by the machine's lines a row.
-inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+// a 0 bit lit, on cells of 6 pixels by the machine's lines a row; from a
+// font file of the shared test data, or from bytes a test made.
+inline GlyphSet rkGlyphsOf(std::vector<uint8_t> bytes, int linesPerRow)
 {
-    GlyphSet glyphs = glyphsFromFile(testDataFont);
+    GlyphSet glyphs;
+    glyphs.bytes = std::move(bytes);
     if (glyphs.bytes.size() > 128 * 8)
         glyphs.bytes.resize(128 * 8);
     glyphs.bytesPerGlyph = 8;
@@ -78,6 +81,11 @@ inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
     glyphs.cellHeight = linesPerRow;
     glyphs.textOf = rkCharText;
     return glyphs;
+}
+
+inline GlyphSet rkGlyphs(const std::string& testDataFont, int linesPerRow)
+{
+    return rkGlyphsOf(glyphsFromFile(testDataFont).bytes, linesPerRow);
 }
 
 } // namespace machinetest

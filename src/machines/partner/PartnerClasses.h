@@ -1,0 +1,5 @@
+#pragma once
+class ObjectFactory;
+
+// Registers the Partner's own classes with the object factory.
+void registerPartnerClasses(ObjectFactory& factory);
