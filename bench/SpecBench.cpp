@@ -2,10 +2,12 @@
 // Monitor polls, the renderer painting the picture from video memory once
 // per emulated 50 Hz frame as the program does once per host frame (only the
 // byte-columns that changed), sound mixer. In its Monitor waiting for a
-// command, and showing the title of Xonix.
+// command, and showing the title of Xonix; the Specialist-MX in its RAMFOS
+// commander, its processor reaching memory through the page mapper.
 // Reported as emulated seconds per host second ("realtime").
 //
-// Needs the Monitor ROM (and Xonix.rks) of the shared test data.
+// Needs the Monitor ROM (and Xonix.rks), and the MX's ROM, of the shared test
+// data.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -53,5 +55,19 @@ void BM_SpecXonix(benchmark::State& state)
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_SpecXonix)->Unit(benchmark::kMicrosecond);
+
+void BM_SpecMxRamfos(benchmark::State& state)
+{
+    ShippedProgram mx(state, "spec", {{"specmx/specimx.rom", "spec/specimx.rom"}}, {"-specmx"});
+    if (!mx.started())
+        return;
+    mx.runSeconds(2);
+    // Past the Monitor's question for the date, into RAMFOS.
+    tap(mx, HK_RETURN);
+    mx.runSeconds(1);
+    runFramesRendering(state, mx, false);
+    reportRealtime(state, 1.0 / 50);
+}
+BENCHMARK(BM_SpecMxRamfos)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "bus/AddrSpace.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <typeinfo>
 
 #include "bus/AddrSpaceMapper.h"
@@ -141,78 +140,88 @@ bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValue
 
 // --- Direct pages -------------------------------------------------------------
 
-namespace {
-
-// How many addresses from addr on a mask keeps consecutive: those within the
-// block of its low run of one bits (all of them without a mask).
-int maskedRun(int addr, int mask)
-{
-    if (!mask)
-        return INT32_MAX;
-    const uint32_t bits = static_cast<uint32_t>(mask);
-    const uint32_t lowBits = ((bits + 1) & ~bits) - 1;
-    const int64_t run = static_cast<int64_t>(lowBits) - (static_cast<uint32_t>(addr) & lowBits) + 1;
-    return static_cast<int>(std::min<int64_t>(run, INT32_MAX));
-}
-
-// A memory's bytes from its masked address on, as far as both the mask and
-// the memory reach.
-AddrSpace::DirectRun memoryRun(uint8_t* buffer, int size, int addrMask, int addr, int tag)
-{
-    AddrSpace::DirectRun run;
-    const int at = addrMask ? addr & addrMask : addr;
-    if (!buffer || at < 0 || at >= size)
-        return run;
-    run.byte = buffer + at;
-    run.length = std::min(size - at, maskedRun(addr, addrMask));
-    run.tag = tag;
-    return run;
-}
-
-} // namespace
-
-AddrSpace::DirectRun AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite)
+uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard)
 {
     // Exact classes only: a derived memory (a video RAM that watches its
     // writes) must keep its own readByte and writeByte.
     const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram))
+        return static_cast<Ram*>(device)->directByte(addr);
+    if (type == typeid(Rom)) {
+        if (!forWrite)
+            return static_cast<Rom*>(device)->directByte(addr);
+        *discard = true;
+        return nullptr;
+    }
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        if (space->addrMask)
+            addr &= space->addrMask;
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+        int deviceAddr;
+        int index = findRange(table, addr, &deviceAddr);
+        if (index < 0)
+            return nullptr;
+        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
+    }
+    if (type == typeid(AddrSpaceMapper)) {
+        // The mapper passes the address on unchanged; its page changes are
+        // layout changes from now on.
+        const AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
+        mapper->markHeldDirectly();
+        AddressableDevice* page = mapper->currentPageDevice();
+        return page ? resolveDirect(page, addr, forWrite, discard) : nullptr;
+    }
+    return nullptr;
+}
+
+bool AddrSpace::resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard)
+{
+    // A mask may fold the run onto itself: such runs go byte by byte.
+    if (device->getAddrMask())
+        return false;
+    const std::type_info& type = typeid(*device);
     if (type == typeid(Ram)) {
         Ram* ram = static_cast<Ram*>(device);
-        return memoryRun(ram->getBuffer(), ram->getSize(), ram->getAddrMask(), addr, ram->getTag());
+        if (addr < 0 || addr + count > ram->getSize())
+            return false;
+        *base = ram->getBuffer() + addr;
+        return true;
     }
     if (type == typeid(Rom)) {
         Rom* rom = static_cast<Rom*>(device);
-        if (!forWrite)
-            return memoryRun(rom->getBuffer(), rom->getSize(), rom->getAddrMask(), addr, 0);
-        DirectRun run; // every write to a Rom is lost, wherever it lands
-        run.discard = true;
-        run.length = INT32_MAX;
-        return run;
+        if (forWrite) {
+            *discard = true;
+            return true;
+        }
+        if (addr < 0 || addr + count > rom->getSize())
+            return false;
+        *base = rom->getBuffer() + addr;
+        return true;
+    }
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+        int deviceAddr;
+        int index = findRange(table, addr, &deviceAddr);
+        if (index < 0)
+            return false;
+        // One range must serve the whole run: it reaches to the run's end and
+        // no later range starts inside the run.
+        const int last = addr + count - 1;
+        if (last - table.firsts[index] >= table.sizes[index])
+            return false;
+        if (index + 1 < static_cast<int>(table.firsts.size()) && table.firsts[index + 1] <= last)
+            return false;
+        return resolveRun(table.devices[index], deviceAddr, count, forWrite, base, discard);
     }
     if (type == typeid(AddrSpaceMapper)) {
-        AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
-        AddressableDevice* page = mapper->getPage(mapper->getCurPage());
-        return page ? resolveDirect(page, addr, forWrite) : DirectRun();
+        const AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
+        mapper->markHeldDirectly();
+        AddressableDevice* page = mapper->currentPageDevice();
+        return page && resolveRun(page, addr, count, forWrite, base, discard);
     }
-    if (type != typeid(AddrSpace))
-        return DirectRun();
-    AddrSpace* space = static_cast<AddrSpace*>(device);
-    const int limit = maskedRun(addr, space->addrMask);
-    if (space->addrMask)
-        addr &= space->addrMask;
-    const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
-    int deviceAddr;
-    int index = findRange(table, addr, &deviceAddr);
-    if (index < 0)
-        return DirectRun();
-    // The range serves up to its end, or to where a later range takes over.
-    const size_t i = static_cast<size_t>(index);
-    int inRange = table.firsts[i] + table.sizes[i] - addr;
-    if (i + 1 < table.firsts.size())
-        inRange = std::min(inRange, table.firsts[i + 1] - addr);
-    DirectRun run = resolveDirect(table.devices[i], deviceAddr, forWrite);
-    run.length = std::min({run.length, inRange, limit});
-    return run;
+    return false;
 }
 
 bool AddrSpace::hasDirectPages() const
@@ -220,10 +229,31 @@ bool AddrSpace::hasDirectPages() const
     return typeid(*this) == typeid(AddrSpace);
 }
 
+int AddrSpace::directReadTag(AddressableDevice* device, int addr)
+{
+    const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram))
+        return device->getTag();
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        if (space->addrMask)
+            addr &= space->addrMask;
+        int deviceAddr;
+        int index = findRange(space->readRanges, addr, &deviceAddr);
+        return index < 0 ? 0 : directReadTag(space->readRanges.devices[index], deviceAddr);
+    }
+    if (type == typeid(AddrSpaceMapper)) {
+        AddressableDevice* page = static_cast<AddrSpaceMapper*>(device)->currentPageDevice();
+        return page ? directReadTag(page, addr) : 0;
+    }
+    return 0; // a Rom reports none
+}
+
 void AddrSpace::buildDirectPages()
 {
     for (int page = 0; page < directPageCount; ++page) {
-        readPages[page] = directPageOf(this, page << directPageBits, false, &readTags[page]);
+        readPages[page] = directPageOf(this, page << directPageBits, false);
         writePages[page] = directPageOf(this, page << directPageBits, true);
+        readTags[page] = readPages[page] ? directReadTag(this, page << directPageBits) : 0;
     }
 }

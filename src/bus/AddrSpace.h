@@ -13,9 +13,9 @@
 // addWriteRange), so no access can go round for ever.
 //
 // Processors reach plain memory through its direct pages (DirectPageBus),
-// on a way that may lead through nested address spaces and through mappers,
-// by their current page; directReadTags gives the access tag a read of each
-// direct page reports.
+// also through the selected page of an AddrSpaceMapper, whose page changes
+// then count as layout changes; directReadTags gives the access tag of the
+// memory behind each read page.
 #include <cstdint>
 #include <vector>
 
@@ -37,22 +37,24 @@ public:
 
     // Exact AddrSpaces only: a derived one may serve accesses its own way.
     bool hasDirectPages() const override;
+    // The access tag a read of each direct read page reports (0 where there
+    // is no page), so that a wait model's opcode fetch need not take the
+    // ordinary path to learn it.
     const int* directReadTags()
     {
         directReadPages(); // brings the tags up to date with the pages
         return readTags;
     }
 
-    // How an access to addr of device reaches plain memory, and how many
-    // addresses from addr on reach it the same way (consecutive bytes, or all
-    // discarded).
-    struct DirectRun {
-        uint8_t* byte = nullptr; // the host byte behind addr
-        bool discard = false;    // a Rom's: writes are ignored
-        int length = 0;          // 0: not plain memory
-        int tag = 0;             // the access tag a read reports
-    };
-    static DirectRun resolveDirect(AddressableDevice* device, int addr, bool forWrite);
+    // The host byte behind addr of device, when device is plain memory (or an
+    // AddrSpace leading to it); null otherwise. For writes, *discard tells
+    // that the byte is a Rom's, whose writes are ignored.
+    static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard);
+    // The same for count bytes from addr at once, where one memory serves
+    // them all: true with *base the host bytes of the run, or with *discard
+    // for a run of a Rom's writes; false when the run must be looked at byte
+    // by byte (it may still be plain memory).
+    static bool resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard);
 
 private:
     // Parallel arrays in one order, by first address ascending.
@@ -69,6 +71,8 @@ private:
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
     void buildDirectPages() override;
+    // The tag that a read of addr of device reports, where plain memory serves it.
+    static int directReadTag(AddressableDevice* device, int addr);
 
     uint8_t defaultValue = 0xFF;
     RangeTable readRanges;

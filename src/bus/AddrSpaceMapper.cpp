@@ -26,10 +26,11 @@ void AddrSpaceMapper::writeByte(int addr, uint8_t value)
 
 void AddrSpaceMapper::setCurPage(int page)
 {
-    if (page < 0 || page >= getPageCount() || page == curPage)
+    if (page < 0 || page >= getPageCount())
         return;
+    if (page != curPage && heldDirectly)
+        AddrSpace::layoutChanged();
     curPage = page;
-    AddrSpace::layoutChanged();
 }
 
 bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)

@@ -45,9 +45,8 @@ protected:
     virtual void buildDirectPages() = 0;
     // The page of host bytes behind the 256 addresses of device from start:
     // one plain memory's bytes in a row, the discard page when a Rom drops
-    // every write there, or null. *tag, when asked, gets the access tag a
-    // read of that memory reports (0 for no page).
-    uint8_t* directPageOf(AddressableDevice* device, int start, bool forWrite, int* tag = nullptr);
+    // every write there, or null.
+    uint8_t* directPageOf(AddressableDevice* device, int start, bool forWrite);
 
     uint8_t* readPages[directPageCount] = {};
     uint8_t* writePages[directPageCount] = {};

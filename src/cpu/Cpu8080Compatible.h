@@ -84,6 +84,16 @@ protected:
             memWrite(addr, value);
         }
     }
+    // A read that no instruction makes (the opcode bytes a wait model sees):
+    // in place where a page allows, else the bus's plain readByte, never a
+    // wait state.
+    [[gnu::always_inline]] uint8_t peekByte(uint16_t addr)
+    {
+        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
+            return page[addr & AddrSpace::directPageMask];
+        leftPlainMemory = true;
+        return addrSpace ? addrSpace->readByte(addr) : noBusValue;
+    }
     void syncBusPages()
     {
         if (busGeneration != AddrSpace::getLayoutGeneration())

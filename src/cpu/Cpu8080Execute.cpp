@@ -13,8 +13,12 @@
     // the opcode again as usual.
     int tag = 0;
     uint8_t taggedOpcode = 0;
-    if (cpuWaits) [[unlikely]]
-        taggedOpcode = readTaggedOpcode(pc, &tag);
+    if (cpuWaits) [[unlikely]] {
+        if (cpuWaits->readsTag())
+            taggedOpcode = readTaggedOpcode(pc, &tag);
+        else
+            taggedOpcode = peekByte(pc);
+    }
     int clocks = execute(read8(pc++));
     ++instructionCount;
     // An opcode that was not executed (the debugger stops on it) costs nothing.

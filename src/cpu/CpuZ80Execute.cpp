@@ -3,6 +3,8 @@
 // and repeating forms answer the clocks they add.
 #include "cpu/CpuZ80.h"
 
+#include <algorithm>
+
 #include "core/Emulation.h"
 #include "cpu/CpuWaits.h"
 #include "cpu/CpuZ80Forms.h"
@@ -18,6 +20,35 @@ constexpr uint8_t prefixFD = 0xFD;
 constexpr int regFieldMemory = 6;
 } // namespace
 
+// Inside the scheduler's run a step goes on with the next instructions while
+// nothing but plain memory is touched, no hook waits at PC and the scheduler
+// would pick this processor again: the same instructions at the same times,
+// without a pass through the scheduler for each. Outside a run (target 0)
+// the step is exactly one instruction.
+template <bool withWaits>
+[[gnu::always_inline]] inline void CpuZ80::runAhead()
+{
+    leftPlainMemory = false;
+    Emulation* const emulation = theEmulation;
+    const uint64_t target = emulation->getRunTarget();
+    const uint64_t end = clock < target ? std::min(runAheadLimit(), target) : 0;
+    for (;;) {
+        if constexpr (withWaits)
+            stepWithWaits();
+        else
+            clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
+        if (stepStop) [[unlikely]] {
+            stepStop = false;
+            requestDebugger();
+        }
+        if (leftPlainMemory || clock >= end)
+            return;
+        if (!hooksDisabled && getHooksAt(pc))
+            return;
+        emulation->advanceCurClock(clock);
+    }
+}
+
 // flatten: the bus access, forms and flag algorithms all go inline into the
 // step; the prefixed groups stay functions of their own.
 [[gnu::flatten]] void CpuZ80::runStep()
@@ -27,23 +58,29 @@ constexpr int regFieldMemory = 6;
     // After the hooks: one that lets the instruction run may have remapped memory.
     syncBusPages();
     if (cpuWaits) [[unlikely]]
-        runStepWithWaits();
+        runAheadWithWaits();
     else
-        clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
-    if (stepStop) [[unlikely]] {
-        stepStop = false;
-        requestDebugger();
-    }
+        runAhead<false>();
+}
+
+// The machines with a wait model have their own copy of the decoder, so that
+// the plain one stays lean.
+[[gnu::flatten, gnu::noinline]] void CpuZ80::runAheadWithWaits()
+{
+    runAhead<true>();
 }
 
 // The wait model sees the tag of the opcode fetch and both opcode bytes; the
 // execution fetches them again as usual.
-[[gnu::flatten, gnu::noinline]] void CpuZ80::runStepWithWaits()
+[[gnu::always_inline]] inline void CpuZ80::stepWithWaits()
 {
     int tag = 0;
     uint8_t opcode = noBusValue;
     uint8_t next = noBusValue;
-    if (addrSpace) {
+    if (!cpuWaits->readsTag()) {
+        opcode = peekByte(pc);
+        next = peekByte(static_cast<uint16_t>(pc + 1));
+    } else if (addrSpace) {
         opcode = readTaggedOpcode(pc, &tag);
         next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
     }

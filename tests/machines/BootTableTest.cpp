@@ -66,6 +66,9 @@ const BootRow machines[] = {
     // Return lead on to the Monitor (tests/machines/spec).
     {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
      [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
+    // The Monitor asks for the date; Return leads on to RAMFOS (tests/machines/spec).
+    {"SpecMx", "spec/specmx.conf", "specmx", {{"specmx/specimx.rom", "spec/specimx.rom"}},
+     [] { return specMxGlyphs("specmx/specimx.rom"); }, 2.0, {"V3.1/дата:"}, 417, 288},
     // The monitor unpacks its font from the ROM; the ROM disk waits for R.
     {"Orion", "orion/orion.conf", "orion",
      {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},

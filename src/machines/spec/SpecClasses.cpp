@@ -6,6 +6,10 @@
 #include "machines/spec/SpecCore.h"
 #include "machines/spec/SpecFileLoader.h"
 #include "machines/spec/SpecKeyboard.h"
+#include "machines/spec/SpecMxColorRegister.h"
+#include "machines/spec/SpecMxFddControlRegisters.h"
+#include "machines/spec/SpecMxFileLoader.h"
+#include "machines/spec/SpecMxMemPageSelector.h"
 #include "machines/spec/SpecPpi8255Circuit.h"
 #include "machines/spec/SpecRenderer.h"
 #include "machines/spec/SpecRomDisk.h"
@@ -37,4 +41,8 @@ void registerSpecClasses(ObjectFactory& factory)
     factory.registerClass("SpecKeyboard", createWithoutParams<SpecKeyboard>);
     factory.registerClass("SpecRomDisk", createSpecRomDisk);
     factory.registerClass("SpecFileLoader", createWithoutParams<SpecFileLoader>);
+    factory.registerClass("SpecMxColorRegister", createWithoutParams<SpecMxColorRegister>);
+    factory.registerClass("SpecMxMemPageSelector", createWithoutParams<SpecMxMemPageSelector>);
+    factory.registerClass("SpecMxFddControlRegisters", createWithoutParams<SpecMxFddControlRegisters>);
+    factory.registerClass("SpecMxFileLoader", createWithoutParams<SpecMxFileLoader>);
 }
