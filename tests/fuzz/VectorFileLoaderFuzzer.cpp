@@ -15,6 +15,7 @@
 #include "core/Platform.h"
 #include "devices/FileLoader.h"
 #include "FuzzScratchDir.h"
+#include "machines/vector/VectorRig.h"
 #include "support/RecordingHost.h"
 
 namespace {
@@ -28,28 +29,7 @@ public:
         std::string romBytes(0x8000, '\x76');
         romBytes.replace(0x08C5, 3, std::string("\xC3\x00\x01", 3)); // JMP 0100, once copied to 0100
         const std::string rom = scratch.write("boot.rom", romBytes);
-        const std::string config = "Cpu8080 cpu\n"
-                                   "VectorCpuWaits cpuWaits\n"
-                                   "Ram ram = 0x10000\n"
-                                   "Rom rom = " + rom + ", 0x8000\n"
-                                   "Ram ramDiskMemory = 0x40000\n"
-                                   "VectorRenderer renderer\n"
-                                   "renderer.memory = &ram\n"
-                                   "VectorAddrSpace addrSpace\n"
-                                   "addrSpace.ram = &ram\n"
-                                   "addrSpace.rom = &rom\n"
-                                   "addrSpace.ramDisk = &ramDiskMemory\n"
-                                   "addrSpace.cpu = &cpu\n"
-                                   "addrSpace.crtRenderer = &renderer\n"
-                                   "VectorCore core\n"
-                                   "core.crtRenderer = &renderer\n"
-                                   "cpu.frequency = 3000000\n"
-                                   "cpu.addrSpace = &addrSpace\n"
-                                   "cpu.core = &core\n"
-                                   "cpu.cpuWaits = &cpuWaits\n"
-                                   "VectorFileLoader loader\n"
-                                   "loader.addrSpace = &addrSpace\n"
-                                   "loader.skipTicks = 1000\n";
+        const std::string config = vectortest::rigConfig("Cpu8080", "VectorCpuWaits", rom) + "loader.skipTicks = 1000\n";
         emulation = std::make_unique<Emulation>(0, nullptr);
         emulation->setFrequency(240000000);
         platform = std::make_unique<Platform>(scratch.write("vector.conf", config), "v");

@@ -17,6 +17,11 @@
 #include "machines/vector/VectorKeyboard.h"
 #include "machines/vector/VectorPpi8255Circuit.h"
 #include "machines/vector/VectorZ80CpuWaits.h"
+#include "devices/Covox.h"
+#include "devices/TapeFiles.h"
+#include "devices/WavReader.h"
+#include "host/SoundMixer.h"
+#include "machines/vector/VectorPpi8255Circuit2.h"
 #include "support/PropertyValues.h"
 #include "support/RecordingHost.h"
 
@@ -182,6 +187,46 @@ TEST(VectorPorts, PortCReadsTheModifiersLowWhileHeld)
         EXPECT_EQ(circuit->getPortC(), c.portC) << c.key;
         keyboard->setKeyState(c.key, false);
     }
+}
+
+TEST(VectorPorts, TapeInputIsPortCBit4TapeOutputBit0)
+{
+    VectorRig rig;
+    rig.load(codeAddr, {0xF3, HLT});
+    auto* circuit = rig.find<VectorPpi8255Circuit>("ppiCircuit");
+    // A tenth of a second high, a tenth low.
+    tapefiles::Bytes samples(4410, 0xF0);
+    samples.insert(samples.end(), 4410, 0x10);
+    const std::string tape = rig.scratch.file("tape.wav");
+    tapefiles::writeFile(tape, tapefiles::wav(tapefiles::Format{}, samples));
+    ASSERT_TRUE(theEmulation->getWavReader()->openFile(tape, nullptr));
+    theEmulation->runTicks(masterHz / 20);
+    EXPECT_EQ(circuit->getPortC() & 0x10, 0x10);
+    theEmulation->runTicks(masterHz / 10);
+    EXPECT_EQ(circuit->getPortC() & 0x10, 0x00);
+
+    circuit->setPortC(0x01);
+    EXPECT_TRUE(rig.core()->getTapeOut());
+    circuit->setPortC(0xFE);
+    EXPECT_FALSE(rig.core()->getTapeOut());
+}
+
+TEST(VectorPorts, SecondPpiPortADrivesASevenBitCovox)
+{
+    VectorRig rig("Cpu8080", "VectorCpuWaits",
+                  "Covox covox = 7\nVectorPpi8255Circuit2 ppi2Circuit\nppi2Circuit.covox = &covox\n");
+    auto* covox = rig.find<Covox>("covox");
+    auto* circuit = rig.find<VectorPpi8255Circuit2>("ppi2Circuit");
+    theEmulation->getSoundMixer()->paused = true; // the samples are taken here
+    const uint64_t start = theEmulation->getCurClock() + 1000;
+    theEmulation->advanceCurClock(start);
+    covox->sampleValue();
+    circuit->setPortA(0xFF); // the upper seven bits: 127
+    theEmulation->advanceCurClock(start + 1000);
+    EXPECT_EQ(covox->sampleValue(), (127 * 4095) >> 6);
+    circuit->setPortA(0x01); // bit 0 is not wired
+    theEmulation->advanceCurClock(start + 2000);
+    EXPECT_EQ(covox->sampleValue(), 0);
 }
 
 TEST(VectorPorts, PortBReadsTheKeysOfTheRowsPortADrives)

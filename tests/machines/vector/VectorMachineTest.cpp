@@ -254,3 +254,20 @@ TEST_F(VectorMachine, FloppySectorReadThroughThe1793)
     EXPECT_EQ(matching, 1024);
     EXPECT_EQ(cpu()->getPC(), 0x901F);
 }
+
+TEST_F(VectorMachine, DebuggerSeesTheRasterDrawnUpToTheMoment)
+{
+    // Stopped for the debugger, each host frame shows the raster as far as
+    // the beam has come; running, the window gets the frames the raster
+    // finished.
+    start({"-vector"});
+    runSeconds(1);
+    const int before = frame().frameNo;
+    machine->draw();
+    EXPECT_EQ(frame().frameNo, before);
+    emulation->setDebugRequest(machine->getCpu());
+    machine->draw();
+    EXPECT_EQ(frame().frameNo, before + 1);
+    emulation->setDebugRequest(nullptr);
+    EXPECT_EQ(renderer()->getDebugInfo().rfind("CRT:\nL:", 0), 0u);
+}
