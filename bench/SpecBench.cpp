@@ -3,7 +3,8 @@
 // per emulated 50 Hz frame as the program does once per host frame (only the
 // byte-columns that changed), sound mixer. In its Monitor waiting for a
 // command, and showing the title of Xonix; the Specialist-MX in its RAMFOS
-// commander, its processor reaching memory through the page mapper.
+// commander, its processor reaching memory through the page mapper; the
+// Eureka with the Specialist's Monitor.
 // Reported as emulated seconds per host second ("realtime").
 //
 // Needs the Monitor ROM (and Xonix.rks), and the MX's ROM, of the shared test
@@ -69,5 +70,20 @@ void BM_SpecMxRamfos(benchmark::State& state)
     reportRealtime(state, 1.0 / 50);
 }
 BENCHMARK(BM_SpecMxRamfos)->Unit(benchmark::kMicrosecond);
+
+// No Eureka firmware is at hand: the Specialist's Monitor in its place, in
+// its Monitor waiting for a command.
+void BM_EurekaSpecMonitor(benchmark::State& state)
+{
+    ShippedProgram eureka(state, "spec", {{monitor.testData, "spec/eureka.rom"}}, {"-eureka"});
+    if (!eureka.started())
+        return;
+    eureka.runSeconds(2);
+    tap(eureka, HK_F1);
+    tap(eureka, HK_RETURN);
+    runFramesRendering(state, eureka, false);
+    reportRealtime(state, 1.0 / 50);
+}
+BENCHMARK(BM_EurekaSpecMonitor)->Unit(benchmark::kMicrosecond);
 
 } // namespace

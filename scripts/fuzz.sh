@@ -38,6 +38,7 @@ targets=(
   "spec_mx_file_loader -max_len=70000"
   "orion_file_loader -max_len=70000"
   "vector_file_loader -max_len=70000"
+  "rk_sd_controller -max_len=4096"
   "pk8000_cas_loader -max_len=70000"
 )
 

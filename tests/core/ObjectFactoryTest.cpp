@@ -44,6 +44,7 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"FdImage", {"80", "2", "5", "1024"}},
     {"RamDisk", {"4", "65536"}},
     {"RkRomDisk", {"no-such-romdisk.bin"}},
+    {"RkSdController", {"no-such-sd-dir"}},
     {"ApogeyRomDisk", {"no-such-romdisk.bin"}},
     {"Covox", {"8"}},
     {"SpecVideoRam", {"0x3000"}},

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzMemory.h"
 #include "FuzzScratchDir.h"
 #include "bus/AddrSpace.h"
 #include "bus/AddrSpaceMapper.h"
@@ -20,26 +21,7 @@
 #include "machines/spec/SpecMxFileLoader.h"
 #include "support/RecordingHost.h"
 
-namespace {
-
-constexpr int memorySize = 0x10000;
-constexpr uint8_t untouched = 0x5A;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-bool isUntouched(const Ram& ram)
-{
-    for (int a = 0; a < memorySize; ++a)
-        if (ram.getBuffer()[a] != untouched)
-            return false;
-    return true;
-}
-
-} // namespace
+using namespace fuzzmemory;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -75,9 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         // Without a machine the start runs nothing, but copies the program.
         for (bool run : {false, true}) {
-            for (Ram* memory : {&ram, &disk})
-                for (int a = 0; a < memorySize; ++a)
-                    memory->getBuffer()[a] = untouched;
+            fill(ram);
+            fill(disk);
             mapper.setCurPage(0);
             if (!loader.loadFile(descriptor, run))
                 check(isUntouched(ram) && isUntouched(disk));

@@ -21,39 +21,14 @@ namespace {
 
 constexpr const char* mxRom = "specmx/specimx.rom";
 
-class SpecMxMachine : public testing::Test, public machinetest::ShippedMachine {
+class SpecMxMachine : public SpecFamilyMachine {
 protected:
     void SetUp() override
     {
-        const std::vector<machinetest::FirmwareFile> firmware = {{mxRom, "spec/specimx.rom"}};
-        if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "Specialist-MX test data not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("spec", firmware));
-        glyphs = machinetest::specMxGlyphs(mxRom);
+        ASSERT_NO_FATAL_FAILURE(
+            prepareWith({{mxRom, "spec/specimx.rom"}}, [] { return machinetest::specMxGlyphs(mxRom); }));
     }
-    void TearDown() override { tearDown(); }
 
-    CrtFrame frame()
-    {
-        machine->draw();
-        return machine->getRenderer()->getFrame();
-    }
-    std::vector<std::string> screenLines() { return machinetest::readFrameText(frame(), glyphs); }
-    std::string screenText()
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
-    std::string drawn(const std::string& text) const { return machinetest::asDrawn(text, glyphs); }
-    void tap(HostKey key)
-    {
-        emulation->processKey(machine->getWindow(), key, true, 0);
-        runSeconds(0.1);
-        emulation->processKey(machine->getWindow(), key, false, 0);
-        runSeconds(0.1);
-    }
     // Past the Monitor's date prompt into RAMFOS.
     void enterRamfos()
     {
@@ -77,8 +52,6 @@ protected:
             .write(reinterpret_cast<const char*>(body.data()), static_cast<std::streamsize>(body.size()));
         return (dir / (name + ".mx")).string();
     }
-
-    machinetest::GlyphSet glyphs;
 };
 
 // At 2000: colour register := C4 (bright red ink on dark red paper), the
