@@ -229,10 +229,31 @@ bool AddrSpace::hasDirectPages() const
     return typeid(*this) == typeid(AddrSpace);
 }
 
+int AddrSpace::directReadTag(AddressableDevice* device, int addr)
+{
+    const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram))
+        return device->getTag();
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        if (space->addrMask)
+            addr &= space->addrMask;
+        int deviceAddr;
+        int index = findRange(space->readRanges, addr, &deviceAddr);
+        return index < 0 ? 0 : directReadTag(space->readRanges.devices[index], deviceAddr);
+    }
+    if (type == typeid(AddrSpaceMapper)) {
+        AddressableDevice* page = static_cast<AddrSpaceMapper*>(device)->currentPageDevice();
+        return page ? directReadTag(page, addr) : 0;
+    }
+    return 0; // a Rom reports none
+}
+
 void AddrSpace::buildDirectPages()
 {
     for (int page = 0; page < directPageCount; ++page) {
         readPages[page] = directPageOf(this, page << directPageBits, false);
         writePages[page] = directPageOf(this, page << directPageBits, true);
+        readTags[page] = readPages[page] ? directReadTag(this, page << directPageBits) : 0;
     }
 }

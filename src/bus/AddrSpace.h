@@ -14,7 +14,8 @@
 //
 // Processors reach plain memory through its direct pages (DirectPageBus),
 // also through the selected page of an AddrSpaceMapper, whose page changes
-// then count as layout changes.
+// then count as layout changes; directReadTags gives the access tag of the
+// memory behind each read page.
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
 
     // Exact AddrSpaces only: a derived one may serve accesses its own way.
     bool hasDirectPages() const override;
+    // The access tag a read of each direct read page reports (0 where there
+    // is no page), so that a wait model's opcode fetch need not take the
+    // ordinary path to learn it.
+    const int* directReadTags()
+    {
+        directReadPages(); // brings the tags up to date with the pages
+        return readTags;
+    }
 
     // The host byte behind addr of device, when device is plain memory (or an
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
@@ -62,8 +71,11 @@ private:
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
     void buildDirectPages() override;
+    // The tag that a read of addr of device reports, where plain memory serves it.
+    static int directReadTag(AddressableDevice* device, int addr);
 
     uint8_t defaultValue = 0xFF;
     RangeTable readRanges;
     RangeTable writeRanges;
+    int readTags[directPageCount] = {};
 };

@@ -15,7 +15,7 @@ const int stackWithTheRest = 0;
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), stackSelection(&stackWithTheRest),
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), stackSelection(&stackWithTheRest),
       hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
@@ -72,6 +72,7 @@ void Cpu8080Compatible::rebuildBusPages()
     // so does any bus without direct pages of its own.
     readPages = noDirectPages;
     writePages = noDirectPages;
+    readTags = nullptr;
     stackSelection = &stackWithTheRest;
     // A bus that maps the stack apart: the pages are its other target's, and
     // the stack goes to the bus while its selection says so. Without pages
@@ -86,6 +87,10 @@ void Cpu8080Compatible::rebuildBusPages()
     if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
         readPages = bus->directReadPages();
         writePages = bus->directWritePages();
+        // Only an AddrSpace knows the tags behind its pages; an opcode fetch
+        // from another bus's takes the ordinary tagged read.
+        if (AddrSpace* space = dynamic_cast<AddrSpace*>(bus))
+            readTags = space->directReadTags();
         stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();

@@ -99,6 +99,17 @@ protected:
         if (busGeneration != AddrSpace::getLayoutGeneration())
             rebuildBusPages();
     }
+    // The opcode fetch that a wait model sees, with the tag of the memory it
+    // came from: straight from a direct page, or the ordinary tagged read.
+    [[gnu::always_inline]] uint8_t readTaggedOpcode(uint16_t addr, int* tag)
+    {
+        if (readTags)
+            if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits]) {
+                *tag = readTags[addr >> AddrSpace::directPageBits];
+                return page[addr & AddrSpace::directPageMask];
+            }
+        return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
+    }
 
     // A processor whose accesses under a stack status word all go through
     // stackRead and stackWrite answers true; its bus may then be a decoder
@@ -130,6 +141,7 @@ private:
 
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
+    const int* readTags;        // the tags reads of the direct pages report; null: not known
     uint64_t busGeneration = 0; // the layout generation the pages are from
     // Non-zero while stack accesses must go to addrSpace, the rest taking the
     // pages: the decoder's own selection, or a constant 0.
