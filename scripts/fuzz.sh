@@ -39,6 +39,7 @@ targets=(
   "orion_file_loader -max_len=70000"
   "vector_file_loader -max_len=70000"
   "rk_sd_controller -max_len=4096"
+  "pk8000_cas_loader -max_len=70000"
   "lvov_file_loader -max_len=90000"
 )
 

@@ -140,19 +140,14 @@ bool AddrSpace::setProperty(const std::string& propertyName, const PropertyValue
 
 // --- Direct pages -------------------------------------------------------------
 
-uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard, int* tag)
+uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard)
 {
     // Exact classes only: a derived memory (a video RAM that watches its
     // writes) must keep its own readByte and writeByte.
     const std::type_info& type = typeid(*device);
-    if (type == typeid(Ram)) {
-        if (tag)
-            *tag = device->getTag();
+    if (type == typeid(Ram))
         return static_cast<Ram*>(device)->directByte(addr);
-    }
     if (type == typeid(Rom)) {
-        if (tag)
-            *tag = 0;
         if (!forWrite)
             return static_cast<Rom*>(device)->directByte(addr);
         *discard = true;
@@ -167,7 +162,7 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
         int index = findRange(table, addr, &deviceAddr);
         if (index < 0)
             return nullptr;
-        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard, tag);
+        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
     }
     if (type == typeid(AddrSpaceMapper)) {
         // The mapper passes the address on unchanged; its page changes are
@@ -175,13 +170,12 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
         const AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
         mapper->markHeldDirectly();
         AddressableDevice* page = mapper->currentPageDevice();
-        return page ? resolveDirect(page, addr, forWrite, discard, tag) : nullptr;
+        return page ? resolveDirect(page, addr, forWrite, discard) : nullptr;
     }
     return nullptr;
 }
 
-bool AddrSpace::resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard,
-                           int* tag)
+bool AddrSpace::resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard)
 {
     // A mask may fold the run onto itself: such runs go byte by byte.
     if (device->getAddrMask())
@@ -192,14 +186,10 @@ bool AddrSpace::resolveRun(AddressableDevice* device, int addr, int count, bool 
         if (addr < 0 || addr + count > ram->getSize())
             return false;
         *base = ram->getBuffer() + addr;
-        if (tag)
-            *tag = ram->getTag();
         return true;
     }
     if (type == typeid(Rom)) {
         Rom* rom = static_cast<Rom*>(device);
-        if (tag)
-            *tag = 0;
         if (forWrite) {
             *discard = true;
             return true;
@@ -223,13 +213,13 @@ bool AddrSpace::resolveRun(AddressableDevice* device, int addr, int count, bool 
             return false;
         if (index + 1 < static_cast<int>(table.firsts.size()) && table.firsts[index + 1] <= last)
             return false;
-        return resolveRun(table.devices[index], deviceAddr, count, forWrite, base, discard, tag);
+        return resolveRun(table.devices[index], deviceAddr, count, forWrite, base, discard);
     }
     if (type == typeid(AddrSpaceMapper)) {
         const AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
         mapper->markHeldDirectly();
         AddressableDevice* page = mapper->currentPageDevice();
-        return page && resolveRun(page, addr, count, forWrite, base, discard, tag);
+        return page && resolveRun(page, addr, count, forWrite, base, discard);
     }
     return false;
 }
@@ -239,10 +229,33 @@ bool AddrSpace::hasDirectPages() const
     return typeid(*this) == typeid(AddrSpace);
 }
 
+int AddrSpace::directTag(AddressableDevice* device, int addr, bool forWrite)
+{
+    const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram))
+        return device->getTag();
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        if (space->addrMask)
+            addr &= space->addrMask;
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+        int deviceAddr;
+        int index = findRange(table, addr, &deviceAddr);
+        return index < 0 ? 0 : directTag(table.devices[index], deviceAddr, forWrite);
+    }
+    if (type == typeid(AddrSpaceMapper)) {
+        AddressableDevice* page = static_cast<AddrSpaceMapper*>(device)->currentPageDevice();
+        return page ? directTag(page, addr, forWrite) : 0;
+    }
+    return 0; // a Rom reports none, for its reads and its ignored writes
+}
+
 void AddrSpace::buildDirectPages()
 {
     for (int page = 0; page < directPageCount; ++page) {
-        readPages[page] = directPageOf(this, page << directPageBits, false, &readTags[page]);
-        writePages[page] = directPageOf(this, page << directPageBits, true, &writeTags[page]);
+        readPages[page] = directPageOf(this, page << directPageBits, false);
+        writePages[page] = directPageOf(this, page << directPageBits, true);
+        readTags[page] = readPages[page] ? directTag(this, page << directPageBits, false) : 0;
+        writeTags[page] = writePages[page] ? directTag(this, page << directPageBits, true) : 0;
     }
 }

@@ -2,29 +2,23 @@
 
 #include "bus/AddrSpace.h"
 
-uint8_t* DirectPageBus::directPageOf(AddressableDevice* device, int start, bool forWrite, int* tag)
+uint8_t* DirectPageBus::directPageOf(AddressableDevice* device, int start, bool forWrite)
 {
-    int unused = 0;
-    if (!tag)
-        tag = &unused;
     // Most pages lie whole in one memory: one look decides them.
     uint8_t* runBase = nullptr;
     bool runDiscard = false;
-    if (AddrSpace::resolveRun(device, start, directPageSize, forWrite, &runBase, &runDiscard, tag))
+    if (AddrSpace::resolveRun(device, start, directPageSize, forWrite, &runBase, &runDiscard))
         return runDiscard ? discardPage : runBase;
     bool firstDiscard = false;
-    int firstTag = 0;
-    uint8_t* base = AddrSpace::resolveDirect(device, start, forWrite, &firstDiscard, &firstTag);
+    uint8_t* base = AddrSpace::resolveDirect(device, start, forWrite, &firstDiscard);
     bool usable = base || firstDiscard;
     // The whole page must land contiguously in one buffer (or all of it be
-    // discarded) with one tag, or it takes the ordinary path.
+    // discarded), or it takes the ordinary path.
     for (int i = 1; usable && i < directPageSize; ++i) {
         bool discard = false;
-        int byteTag = 0;
-        uint8_t* byte = AddrSpace::resolveDirect(device, start + i, forWrite, &discard, &byteTag);
-        usable = (firstDiscard ? discard : byte == base + i) && byteTag == firstTag;
+        uint8_t* byte = AddrSpace::resolveDirect(device, start + i, forWrite, &discard);
+        usable = firstDiscard ? discard : byte == base + i;
     }
-    *tag = usable ? firstTag : 0;
     return !usable ? nullptr : firstDiscard ? discardPage : base;
 }
 

@@ -30,28 +30,10 @@ public:
             rebuildDirectPages();
         return writePages;
     }
-    // The access tag of the memory behind each direct page (a Ram's tag, 0
-    // for a Rom and for discarded writes), where hasPageTags says the bus
-    // keeps them, so that a processor with a per-access wait model can use
-    // the direct pages too.
-    const int* directReadTags()
-    {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
-        return readTags;
-    }
-    const int* directWriteTags()
-    {
-        if (builtGeneration != layoutGeneration) [[unlikely]]
-            rebuildDirectPages();
-        return writeTags;
-    }
 
     // Whether the pages stand for every access of this object: a class
     // derived from such a bus that handles accesses its own way has none.
     virtual bool hasDirectPages() const = 0;
-    // Whether buildDirectPages fills readTags and writeTags too.
-    virtual bool hasPageTags() const { return false; }
 
     // Any change that can move a byte of any bus calls this; holders of
     // direct pages compare generations before using them.
@@ -63,14 +45,11 @@ protected:
     virtual void buildDirectPages() = 0;
     // The page of host bytes behind the 256 addresses of device from start:
     // one plain memory's bytes in a row, the discard page when a Rom drops
-    // every write there, or null. *tag, when asked for, gets the tag of that
-    // memory (0 for a null page).
-    uint8_t* directPageOf(AddressableDevice* device, int start, bool forWrite, int* tag = nullptr);
+    // every write there, or null.
+    uint8_t* directPageOf(AddressableDevice* device, int start, bool forWrite);
 
     uint8_t* readPages[directPageCount] = {};
     uint8_t* writePages[directPageCount] = {};
-    int readTags[directPageCount] = {};
-    int writeTags[directPageCount] = {};
 
 private:
     void rebuildDirectPages();

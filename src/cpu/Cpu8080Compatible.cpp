@@ -9,14 +9,13 @@ namespace {
 // The pages of a processor whose bus has no direct pages: every access takes
 // the ordinary path.
 uint8_t* const noDirectPages[AddrSpace::directPageCount] = {};
-const int noTags[AddrSpace::directPageCount] = {};
 // The stack selection of a bus that keeps the stack with everything else.
 const int stackWithTheRest = 0;
 
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), readTags(noTags), writeTags(noTags),
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), writeTags(nullptr),
       stackSelection(&stackWithTheRest),
       hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
@@ -71,11 +70,12 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 void Cpu8080Compatible::rebuildBusPages()
 {
     // Any bus without direct pages of its own goes the ordinary way; with
-    // per-access waits so does one whose pages carry no tags to charge them by.
+    // per-access waits so does one that does not know the tags behind its
+    // pages, which the waits are charged by.
     readPages = noDirectPages;
     writePages = noDirectPages;
-    readTags = noTags;
-    writeTags = noTags;
+    readTags = nullptr;
+    writeTags = nullptr;
     stackSelection = &stackWithTheRest;
     // A bus that maps the stack apart: the pages are its other target's, and
     // the stack goes to the bus while its selection says so. Without pages
@@ -87,11 +87,16 @@ void Cpu8080Compatible::rebuildBusPages()
             plain = target;
     // Otherwise every access takes the ordinary path, the stack's included.
     DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
-    if (bus && bus->hasDirectPages() && (!cpuCycleWaits || bus->hasPageTags())) {
+    // Only an AddrSpace knows the tags behind its pages; an opcode fetch
+    // from another bus's takes the ordinary tagged read.
+    AddrSpace* space = dynamic_cast<AddrSpace*>(bus);
+    if (bus && bus->hasDirectPages() && (!cpuCycleWaits || space)) {
         readPages = bus->directReadPages();
         writePages = bus->directWritePages();
-        readTags = bus->directReadTags();
-        writeTags = bus->directWriteTags();
+        if (space) {
+            readTags = space->directReadTags();
+            writeTags = space->directWriteTags();
+        }
         stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();

@@ -68,7 +68,8 @@ protected:
     // goes through memRead and memWrite. The same bytes, the same order, the
     // same waits, no call where a table serves. syncBusPages must run at the
     // start of every step that uses them (it is one compare while nothing
-    // changes).
+    // changes). With per-access waits the pages are there only where their
+    // tags are known.
     [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
     {
         const int index = addr >> AddrSpace::directPageBits;
@@ -107,6 +108,17 @@ protected:
         if (busGeneration != AddrSpace::getLayoutGeneration())
             rebuildBusPages();
     }
+    // The opcode fetch that a wait model sees, with the tag of the memory it
+    // came from: straight from a direct page, or the ordinary tagged read.
+    [[gnu::always_inline]] uint8_t readTaggedOpcode(uint16_t addr, int* tag)
+    {
+        if (readTags)
+            if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits]) {
+                *tag = readTags[addr >> AddrSpace::directPageBits];
+                return page[addr & AddrSpace::directPageMask];
+            }
+        return addrSpace ? readByteTagged(addrSpace, addr, tag) : noBusValue;
+    }
 
     // A processor whose accesses under a stack status word all go through
     // stackRead and stackWrite answers true; its bus may then be a decoder
@@ -138,8 +150,8 @@ private:
 
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
-    const int* readTags;        // the tags of the memory behind them
-    const int* writeTags;
+    const int* readTags;        // the tags reads of the direct pages report; null: not known
+    const int* writeTags;       // the same for writes
     uint64_t busGeneration = 0; // the layout generation the pages are from
     // Non-zero while stack accesses must go to addrSpace, the rest taking the
     // pages: the decoder's own selection, or a constant 0.

@@ -15,7 +15,7 @@
     uint8_t taggedOpcode = 0;
     if (cpuWaits) [[unlikely]] {
         if (cpuWaits->readsTag())
-            taggedOpcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+            taggedOpcode = readTaggedOpcode(pc, &tag);
         else
             taggedOpcode = peekByte(pc);
     }

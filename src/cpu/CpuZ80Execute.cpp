@@ -81,7 +81,7 @@ template <bool withWaits>
         opcode = peekByte(pc);
         next = peekByte(static_cast<uint16_t>(pc + 1));
     } else if (addrSpace) {
-        opcode = readByteTagged(addrSpace, pc, &tag);
+        opcode = readTaggedOpcode(pc, &tag);
         next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
     }
     int clocks = executeInstruction();

@@ -36,6 +36,8 @@ public:
 
     void setLayout(int mode) { layout = mode; }
     int getLayout() const { return layout; }
+    // A keyboard that has a joystick reads it from the keypad only when this is set.
+    bool isNumpadJoystick() const { return numpadJoystick; }
 
     MachineKey translateCommonKey(HostKey key) const;
     static MachineKey translateCommonChar(unsigned ch, bool& shift, bool& lang);

@@ -2,6 +2,8 @@
 // the direct pages the processors use.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BusTestDevices.h"
 #include "bus/AddrSpace.h"
 #include "bus/AddrSpaceInverter.h"
@@ -224,6 +226,29 @@ TEST_F(AddrSpaceTest, AMapperNoProcessorReachesDirectlyChangesNoLayout)
     mapper.setCurPage(1);
     EXPECT_GT(AddrSpace::getLayoutGeneration(), held);
     EXPECT_EQ(space.directReadPages()[0], ram.getBuffer());
+}
+
+TEST_F(AddrSpaceTest, DirectReadPagesKnowTheTagOfTheMemoryBehindThem)
+{
+    // A wait model's opcode fetch takes its tag from here: a Ram's own, a
+    // Rom's none, through nested spaces and a mapper's selected page.
+    Ram bank(0x4000);
+    ASSERT_TRUE(bank.setProperty("tag", PropertyValueList("1")));
+    Ram other(0x4000);
+    ASSERT_TRUE(other.setProperty("tag", PropertyValueList("2")));
+    AddrSpace system;
+    system.addReadRange(0, 0x3FFF, &bank, 0);
+    system.addWriteRange(0, 0x3FFF, &other, 0);
+    AddrSpaceMapper mapper(2);
+    ASSERT_TRUE(mapper.setPage(0, &system));
+    ASSERT_TRUE(mapper.setPage(1, &other));
+    space.addRange(0x4000, 0x7FFF, &mapper, 0);
+    space.addRange(0x8000, 0x80FF, &low, 0);
+    EXPECT_EQ(space.directReadTags()[0x41], 1) << "read from the bank, written to the other";
+    EXPECT_EQ(space.directReadTags()[0x80], 0) << "no page";
+    mapper.setCurPage(1);
+    EXPECT_EQ(space.directReadTags()[0x41], 2);
+    EXPECT_EQ(space.readByte(0x4100), other.getBuffer()[0x100]);
 }
 
 // --- Mapper, shifter, inverter, NullSpace ----------------------------------------------------

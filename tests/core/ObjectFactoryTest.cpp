@@ -70,7 +70,8 @@ std::string classNameOf(const EmuObject& object)
 // folder registered them, so a class added anywhere is tested here.
 TEST(ObjectFactory, EveryRegisteredNameCreatesItsClass)
 {
-    TestEmulation emulation;
+    // The shipped master clock, which every device's clock divides.
+    TestEmulation emulation(240000000);
     // Objects that creation parameters name.
     Ram target(16);
     target.setName("factoryTarget");

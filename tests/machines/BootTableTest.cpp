@@ -13,6 +13,7 @@
 #include "machines/ShippedMachine.h"
 #include "machines/lvov/LvovScreen.h"
 #include "machines/orion/OrionScreen.h"
+#include "machines/pk8000/Pk8000Screen.h"
 #include "machines/rkfamily/RkScreen.h"
 #include "machines/spec/SpecScreen.h"
 
@@ -73,6 +74,8 @@ const BootRow machines[] = {
     {"Orion", "orion/orion.conf", "orion",
      {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
      [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
+    {"Pk8000", "pk8000/pk8000.conf", "pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, pk8000Glyphs, 3.0,
+     {"ПК8000 BASIC  1987  версия 1.2", "46873 Bytes free", "Ok"}, 261, 288},
     // After some six seconds of its start-up picture; the ROM's own font.
     {"Lvov", "lvov/lvov.conf", "lvov", {{"lvov/lviv.bin", "lvov/lviv.bin"}}, [] { return lvovtest::lvovGlyphs(); },
      8.0, {"BASIC 2.0  ПК-01 'ЛЬВIВ'", "GO"}, 256, 256},

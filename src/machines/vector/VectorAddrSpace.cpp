@@ -7,6 +7,10 @@
 #include "cpu/Cpu8080Compatible.h"
 #include "machines/vector/VectorRenderer.h"
 
+VectorAddrSpace::VectorAddrSpace() : nonStackView(new NonStackView(*this))
+{
+}
+
 VectorAddrSpace::~VectorAddrSpace()
 {
     layoutChanged();
@@ -16,6 +20,12 @@ bool VectorAddrSpace::hasDirectPages() const
 {
     // A derived bus that watches its accesses keeps its own readByte and writeByte.
     return typeid(*this) == typeid(VectorAddrSpace);
+}
+
+AddressableDevice* VectorAddrSpace::nonStackTarget(const int** stackSelection) const
+{
+    *stackSelection = &stackModeSelected;
+    return nonStackView.get();
 }
 
 bool VectorAddrSpace::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -65,6 +75,7 @@ void VectorAddrSpace::setRomEnabled(bool on)
         return;
     romEnabled = on;
     buildDirectPages();
+    nonStackView->refresh();
 }
 
 void VectorAddrSpace::setRamDiskMode(int windows, bool stack, int windowPage, int stackPageNumber)
@@ -78,7 +89,9 @@ void VectorAddrSpace::setRamDiskMode(int windows, bool stack, int windowPage, in
     stackMode = stack;
     ramDiskPage = windowPage;
     stackPage = stackPageNumber;
+    stackModeSelected = stack ? 1 : 0;
     buildDirectPages();
+    nonStackView->refresh();
 }
 
 bool VectorAddrSpace::stackAccess() const
@@ -91,6 +104,12 @@ uint8_t VectorAddrSpace::readByte(int addr)
     addr &= 0xFFFF;
     if (stackAccess())
         return ramDisk ? ramDisk->readByte(addr + stackPage * ramDiskPageSize) : 0xFF;
+    return readOutsideStack(addr);
+}
+
+uint8_t VectorAddrSpace::readOutsideStack(int addr)
+{
+    addr &= 0xFFFF;
     if (inWindow(addr))
         return ramDisk ? ramDisk->readByte(addr + ramDiskPage * ramDiskPageSize) : 0xFF;
     if (addr < upperHalf && romEnabled)
@@ -106,6 +125,12 @@ void VectorAddrSpace::writeByte(int addr, uint8_t value)
             ramDisk->writeByte(addr + stackPage * ramDiskPageSize, value);
         return;
     }
+    writeOutsideStack(addr, value);
+}
+
+void VectorAddrSpace::writeOutsideStack(int addr, uint8_t value)
+{
+    addr &= 0xFFFF;
     if (inWindow(addr)) {
         if (ramDisk)
             ramDisk->writeByte(addr + ramDiskPage * ramDiskPageSize, value);
@@ -134,33 +159,38 @@ void VectorAddrSpace::mapPages(uint8_t** pages, int first, int count, Addressabl
 
 void VectorAddrSpace::buildDirectPages()
 {
+    fillPages(readPages, writePages, stackMode);
+}
+
+void VectorAddrSpace::fillPages(uint8_t** read, uint8_t** write, bool stackApart) const
+{
     // The map's own changes rewrite the pages in place: a program switching
     // the RAM disk often costs a few region look-ups each time.
     constexpr int lowPages = upperHalf >> directPageBits;
     constexpr int windowPages = (1 << windowBits) >> directPageBits;
-    if (stackMode) {
+    if (stackApart) {
         // Any access may be a stack access: all of them come through here.
         for (int page = 0; page < directPageCount; ++page)
-            readPages[page] = writePages[page] = nullptr;
+            read[page] = write[page] = nullptr;
         return;
     }
-    mapPages(readPages, 0, lowPages, romEnabled ? rom : ram, 0, false);
-    mapPages(writePages, 0, lowPages, ram, 0, true);
+    mapPages(read, 0, lowPages, romEnabled ? rom : ram, 0, false);
+    mapPages(write, 0, lowPages, ram, 0, true);
     for (int window = 0; window < windowCount; ++window) {
         const int first = lowPages + window * windowPages;
         const int addr = upperHalf + (window << windowBits);
         if ((windowMask >> window) & 1) {
             const int diskAddr = addr + ramDiskPage * ramDiskPageSize;
-            mapPages(readPages, first, windowPages, ramDisk, diskAddr, false);
-            mapPages(writePages, first, windowPages, ramDisk, diskAddr, true);
+            mapPages(read, first, windowPages, ramDisk, diskAddr, false);
+            mapPages(write, first, windowPages, ramDisk, diskAddr, true);
             continue;
         }
-        mapPages(readPages, first, windowPages, ram, addr, false);
+        mapPages(read, first, windowPages, ram, addr, false);
         // Video writes must reach the raster first.
         if (crtRenderer)
             for (int i = 0; i < windowPages; ++i)
-                writePages[first + i] = nullptr;
+                write[first + i] = nullptr;
         else
-            mapPages(writePages, first, windowPages, ram, addr, true);
+            mapPages(write, first, windowPages, ram, addr, true);
     }
 }

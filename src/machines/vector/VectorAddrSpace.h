@@ -14,12 +14,16 @@
 //
 // The processor reads and writes in place wherever the map lands on plain
 // memory (its direct pages, rewritten in place at each change of the map);
-// video writes, and every access in stack mode, come through here.
+// video writes come through here. In stack mode an 8080, which brings its
+// stack accesses apart, keeps the pages of the rest of the map (the
+// non-stack view) and only its stack accesses come here; a processor that
+// does not has every access come here.
 //
 // Properties: "ram", "rom", "ramDisk" (bus devices; the RAM disk sees
 // page * 0x10000 + address), "cpu" (the processor, asked whether an access
 // is a stack access), "crtRenderer" (the VectorRenderer).
 #include <cstdint>
+#include <memory>
 
 #include "bus/DirectPageBus.h"
 
@@ -33,6 +37,7 @@ public:
     static constexpr int ramDiskPageSize = 0x10000;
     static constexpr int upperHalf = 0x8000;
 
+    VectorAddrSpace();
     ~VectorAddrSpace() override;
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
@@ -41,6 +46,7 @@ public:
     void writeByte(int addr, uint8_t value) override;
     void appendTargets(std::vector<const AddressableDevice*>& targets) const override;
     bool hasDirectPages() const override;
+    AddressableDevice* nonStackTarget(const int** stackSelection) const override;
 
     void setRomEnabled(bool on);
     bool isRomEnabled() const { return romEnabled; }
@@ -54,6 +60,24 @@ public:
     AddressableDevice* getRom() const { return rom; }
 
 private:
+    // The map without the stack mode, for the accesses that are not the
+    // stack's: its pages are the map's own outside the stack mode.
+    class NonStackView : public DirectPageBus {
+    public:
+        explicit NonStackView(VectorAddrSpace& owner) : owner(owner) {}
+        uint8_t readByte(int addr) override { return owner.readOutsideStack(addr); }
+        void writeByte(int addr, uint8_t value) override { owner.writeOutsideStack(addr, value); }
+        bool hasDirectPages() const override { return true; }
+        void refresh() { buildDirectPages(); }
+
+    private:
+        void buildDirectPages() override { owner.fillPages(readPages, writePages, false); }
+        VectorAddrSpace& owner;
+    };
+
+    uint8_t readOutsideStack(int addr);
+    void writeOutsideStack(int addr, uint8_t value);
+    void fillPages(uint8_t** read, uint8_t** write, bool stackApart) const;
     bool inWindow(int addr) const { return addr >= upperHalf && (windowMask >> ((addr & 0x6000) >> windowBits)) & 1; }
     bool stackAccess() const;
     void buildDirectPages() override;
@@ -70,6 +94,8 @@ private:
     bool romEnabled = true;
     int windowMask = 0;
     bool stackMode = false;
+    int stackModeSelected = 0; // stackMode for the processors that read it in place
     int ramDiskPage = 0;
     int stackPage = 0;
+    std::unique_ptr<NonStackView> nonStackView;
 };

@@ -114,17 +114,42 @@ TEST(VectorMemory, StackModePushAndPopGoToTheStackPageOrdinaryReadsDoNot)
 {
     // 9000: LXI SP,2000; MVI A,14 (stack mode, page 1); OUT 10; LXI B,1234;
     //       PUSH B; LDA 1FFE; STA 9100; POP D; XRA A; OUT 10; HLT
+    // The same bytes on both processors: the 8080 brings only its stack
+    // accesses to the bus, the Z80 every access while the stack mode is on.
+    const struct {
+        const char* cpu;
+        const char* waits;
+    } processors[] = {{"Cpu8080", "VectorCpuWaits"}, {"CpuZ80", "VectorZ80CpuWaits"}};
+    for (const auto& processor : processors) {
+        VectorRig rig(processor.cpu, processor.waits);
+        rig.load(codeAddr, {0x31, 0x00, 0x20, 0x3E, 0x14, 0xD3, 0x10, 0x01, 0x34, 0x12, 0xC5, 0x3A, 0xFE, 0x1F,
+                            0x32, 0x00, 0x91, 0xD1, 0xAF, 0xD3, 0x10, HLT});
+        rig.ram()[0x1FFE] = 0x77;
+        rig.runCpuClocks(400);
+        EXPECT_EQ(rig.ramDisk()[0x10000 + 0x1FFE], 0x34) << processor.cpu;
+        EXPECT_EQ(rig.ramDisk()[0x10000 + 0x1FFF], 0x12) << processor.cpu;
+        EXPECT_EQ(rig.ram()[0x1FFF], 0x00) << processor.cpu;
+        EXPECT_EQ(rig.ram()[0x9100], 0x77) << processor.cpu;
+        EXPECT_EQ(rig.cpu()->getDE(), 0x1234) << processor.cpu;
+        EXPECT_FALSE(rig.addrSpace()->getStackMode()) << processor.cpu;
+    }
+}
+
+TEST(VectorMemory, InStackModeTheRestOfTheMapStaysAsItWas)
+{
+    // 9000: MVI A,31 (stack mode, page 0, windows A000-DFFF on page 1);
+    //       OUT 10; LXI SP,C000; LDA C000 (the window); PUSH PSW (the stack
+    //       page); STA 0100 (RAM, the ROM being off); LDA 0200; STA 9200; HLT
     VectorRig rig;
-    rig.load(codeAddr, {0x31, 0x00, 0x20, 0x3E, 0x14, 0xD3, 0x10, 0x01, 0x34, 0x12, 0xC5, 0x3A, 0xFE, 0x1F,
-                        0x32, 0x00, 0x91, 0xD1, 0xAF, 0xD3, 0x10, HLT});
-    rig.ram()[0x1FFE] = 0x77;
+    rig.load(codeAddr, {0x3E, 0x31, 0xD3, 0x10, 0x31, 0x00, 0xC0, 0x3A, 0x00, 0xC0, 0xF5, 0x32, 0x00, 0x01,
+                        0x3A, 0x00, 0x02, 0x32, 0x00, 0x92, HLT});
+    rig.ramDisk()[0x1C000] = 0x5A;
+    rig.ram()[0x0200] = 0x66;
     rig.runCpuClocks(400);
-    EXPECT_EQ(rig.ramDisk()[0x10000 + 0x1FFE], 0x34);
-    EXPECT_EQ(rig.ramDisk()[0x10000 + 0x1FFF], 0x12);
-    EXPECT_EQ(rig.ram()[0x1FFF], 0x00);
-    EXPECT_EQ(rig.ram()[0x9100], 0x77);
-    EXPECT_EQ(rig.cpu()->getDE(), 0x1234);
-    EXPECT_FALSE(rig.addrSpace()->getStackMode());
+    EXPECT_EQ(rig.ramDisk()[0xBFFF], 0x5A); // A, pushed onto page 0
+    EXPECT_EQ(rig.ram()[0x0100], 0x5A);
+    EXPECT_EQ(rig.ram()[0x9200], 0x66);
+    EXPECT_EQ(rig.ram()[0xBFFF], 0x00);
 }
 
 TEST(VectorMemory, SelectorOpensTheWindowsItsBitsName)
