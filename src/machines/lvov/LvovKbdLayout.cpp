@@ -2,32 +2,18 @@
 
 namespace {
 
-struct KeyPair {
-    HostKey host;
-    MachineKey machine;
-};
-
 // Taken before the shared tables: these host keys mean something else here.
-constexpr KeyPair ownKeys[] = {
+constexpr HostKeyPair ownKeys[] = {
     {HK_ESCAPE, MK_K67},   {HK_INSERT, MK_K96},      {HK_PAGEUP, MK_K99},  {HK_PAGEDOWN, MK_K98},
     {HK_KP_DIVIDE, MK_K97}, {HK_KP_MULTIPLY, MK_K95}, {HK_KP_MINUS, MK_K75}, {HK_KP_PLUS, MK_K65},
 };
 
 // Taken when the shared tables give nothing.
-constexpr KeyPair extraKeys[] = {
+constexpr HostKeyPair extraKeys[] = {
     {HK_F6, MK_K88},  {HK_F7, MK_K89},  {HK_F8, MK_K90},  {HK_F9, MK_K91},
     {HK_F10, MK_K92}, {HK_F11, MK_K93}, {HK_F12, MK_K94},
     {HK_HOME, MK_K66}, {HK_DELETE, MK_BACKSPACE}, {HK_LCTRL, MK_CTRL},
 };
-
-template <size_t N>
-MachineKey lookUp(const KeyPair (&pairs)[N], HostKey key)
-{
-    for (const KeyPair& pair : pairs)
-        if (pair.host == key)
-            return pair.machine;
-    return MK_NONE;
-}
 
 bool isOwnKeypadKey(HostKey key)
 {
@@ -43,13 +29,7 @@ LvovKbdLayout::LvovKbdLayout()
 
 MachineKey LvovKbdLayout::translateKey(HostKey key)
 {
-    MachineKey own = lookUp(ownKeys, key);
-    if (own != MK_NONE)
-        return own;
-    MachineKey common = translateCommonKey(key);
-    if (common != MK_NONE)
-        return common;
-    return lookUp(extraKeys, key);
+    return translateAround(ownKeys, key, extraKeys);
 }
 
 MachineKey LvovKbdLayout::translateChar(unsigned ch, HostKey key, bool& shift, bool& lang)
