@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "bus/AddrSpaceMapper.h"
 #include "bus/Ram.h"
 #include "bus/Rom.h"
 #include "core/PropertyParsers.h"
@@ -163,7 +164,64 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
             return nullptr;
         return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
     }
+    if (type == typeid(AddrSpaceMapper)) {
+        // The mapper passes the address on unchanged; its page changes are
+        // layout changes from now on.
+        const AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
+        mapper->markHeldDirectly();
+        AddressableDevice* page = mapper->currentPageDevice();
+        return page ? resolveDirect(page, addr, forWrite, discard) : nullptr;
+    }
     return nullptr;
+}
+
+bool AddrSpace::resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard)
+{
+    // A mask may fold the run onto itself: such runs go byte by byte.
+    if (device->getAddrMask())
+        return false;
+    const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram)) {
+        Ram* ram = static_cast<Ram*>(device);
+        if (addr < 0 || addr + count > ram->getSize())
+            return false;
+        *base = ram->getBuffer() + addr;
+        return true;
+    }
+    if (type == typeid(Rom)) {
+        Rom* rom = static_cast<Rom*>(device);
+        if (forWrite) {
+            *discard = true;
+            return true;
+        }
+        if (addr < 0 || addr + count > rom->getSize())
+            return false;
+        *base = rom->getBuffer() + addr;
+        return true;
+    }
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+        int deviceAddr;
+        int index = findRange(table, addr, &deviceAddr);
+        if (index < 0)
+            return false;
+        // One range must serve the whole run: it reaches to the run's end and
+        // no later range starts inside the run.
+        const int last = addr + count - 1;
+        if (last - table.firsts[index] >= table.sizes[index])
+            return false;
+        if (index + 1 < static_cast<int>(table.firsts.size()) && table.firsts[index + 1] <= last)
+            return false;
+        return resolveRun(table.devices[index], deviceAddr, count, forWrite, base, discard);
+    }
+    if (type == typeid(AddrSpaceMapper)) {
+        const AddrSpaceMapper* mapper = static_cast<AddrSpaceMapper*>(device);
+        mapper->markHeldDirectly();
+        AddressableDevice* page = mapper->currentPageDevice();
+        return page && resolveRun(page, addr, count, forWrite, base, discard);
+    }
+    return false;
 }
 
 bool AddrSpace::hasDirectPages() const
@@ -171,10 +229,33 @@ bool AddrSpace::hasDirectPages() const
     return typeid(*this) == typeid(AddrSpace);
 }
 
+int AddrSpace::directTag(AddressableDevice* device, int addr, bool forWrite)
+{
+    const std::type_info& type = typeid(*device);
+    if (type == typeid(Ram))
+        return device->getTag();
+    if (type == typeid(AddrSpace)) {
+        AddrSpace* space = static_cast<AddrSpace*>(device);
+        if (space->addrMask)
+            addr &= space->addrMask;
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
+        int deviceAddr;
+        int index = findRange(table, addr, &deviceAddr);
+        return index < 0 ? 0 : directTag(table.devices[index], deviceAddr, forWrite);
+    }
+    if (type == typeid(AddrSpaceMapper)) {
+        AddressableDevice* page = static_cast<AddrSpaceMapper*>(device)->currentPageDevice();
+        return page ? directTag(page, addr, forWrite) : 0;
+    }
+    return 0; // a Rom reports none, for its reads and its ignored writes
+}
+
 void AddrSpace::buildDirectPages()
 {
     for (int page = 0; page < directPageCount; ++page) {
         readPages[page] = directPageOf(this, page << directPageBits, false);
         writePages[page] = directPageOf(this, page << directPageBits, true);
+        readTags[page] = readPages[page] ? directTag(this, page << directPageBits, false) : 0;
+        writeTags[page] = writePages[page] ? directTag(this, page << directPageBits, true) : 0;
     }
 }

@@ -12,7 +12,10 @@
 // back to this address space is refused (and ignored by addReadRange and
 // addWriteRange), so no access can go round for ever.
 //
-// Processors reach plain memory through its direct pages (DirectPageBus).
+// Processors reach plain memory through its direct pages (DirectPageBus),
+// also through the selected page of an AddrSpaceMapper, whose page changes
+// then count as layout changes; directReadTags and directWriteTags give the
+// access tag of the memory behind each page.
 #include <cstdint>
 #include <vector>
 
@@ -34,11 +37,31 @@ public:
 
     // Exact AddrSpaces only: a derived one may serve accesses its own way.
     bool hasDirectPages() const override;
+    // The access tag a read of each direct read page reports (0 where there
+    // is no page), so that a wait model's opcode fetch need not take the
+    // ordinary path to learn it.
+    const int* directReadTags()
+    {
+        directReadPages(); // brings the tags up to date with the pages
+        return readTags;
+    }
+    // The same for the write pages, so that a processor with a per-access
+    // wait model can write in place too.
+    const int* directWriteTags()
+    {
+        directWritePages();
+        return writeTags;
+    }
 
     // The host byte behind addr of device, when device is plain memory (or an
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
     // that the byte is a Rom's, whose writes are ignored.
     static uint8_t* resolveDirect(AddressableDevice* device, int addr, bool forWrite, bool* discard);
+    // The same for count bytes from addr at once, where one memory serves
+    // them all: true with *base the host bytes of the run, or with *discard
+    // for a run of a Rom's writes; false when the run must be looked at byte
+    // by byte (it may still be plain memory).
+    static bool resolveRun(AddressableDevice* device, int addr, int count, bool forWrite, uint8_t** base, bool* discard);
 
 private:
     // Parallel arrays in one order, by first address ascending.
@@ -55,8 +78,13 @@ private:
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
     void buildDirectPages() override;
+    // The tag that a read or a write of addr of device reports, where plain
+    // memory serves it.
+    static int directTag(AddressableDevice* device, int addr, bool forWrite);
 
     uint8_t defaultValue = 0xFF;
     RangeTable readRanges;
     RangeTable writeRanges;
+    int readTags[directPageCount] = {};
+    int writeTags[directPageCount] = {};
 };

@@ -26,8 +26,11 @@ void AddrSpaceMapper::writeByte(int addr, uint8_t value)
 
 void AddrSpaceMapper::setCurPage(int page)
 {
-    if (page >= 0 && page < getPageCount())
-        curPage = page;
+    if (page < 0 || page >= getPageCount())
+        return;
+    if (page != curPage && heldDirectly)
+        AddrSpace::layoutChanged();
+    curPage = page;
 }
 
 bool AddrSpaceMapper::setPage(int index, AddressableDevice* device)

@@ -4,6 +4,11 @@
 
 uint8_t* DirectPageBus::directPageOf(AddressableDevice* device, int start, bool forWrite)
 {
+    // Most pages lie whole in one memory: one look decides them.
+    uint8_t* runBase = nullptr;
+    bool runDiscard = false;
+    if (AddrSpace::resolveRun(device, start, directPageSize, forWrite, &runBase, &runDiscard))
+        return runDiscard ? discardPage : runBase;
     bool firstDiscard = false;
     uint8_t* base = AddrSpace::resolveDirect(device, start, forWrite, &firstDiscard);
     bool usable = base || firstDiscard;

@@ -15,6 +15,7 @@ Rom::Rom(const std::string& fileName, int size) : size(size)
     data.reset(new uint8_t[size]);
     std::memset(data.get(), erasedValue, static_cast<size_t>(size));
     int count = palReadFilePart(fileName, 0, size, data.get());
+    fileSize = count > 0 ? count : 0;
     if (count <= 0) {
         data.reset();
         // The user has to know where to put the file.

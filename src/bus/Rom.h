@@ -22,6 +22,8 @@ public:
 
     uint8_t* getBuffer() const { return data.get(); }
     int getSize() const { return data ? size : 0; }
+    // The bytes the file supplied; those past them read erasedValue.
+    int getFileSize() const { return fileSize; }
 
     uint8_t* directByte(int addr) const
     {
@@ -34,5 +36,6 @@ public:
 
 private:
     int size;
+    int fileSize = 0;
     std::unique_ptr<uint8_t[]> data;
 };

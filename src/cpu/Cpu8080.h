@@ -143,6 +143,7 @@ private:
     int illegalOpcode();
     void countDownEi();
     template <bool withWaits> void runAhead(Emulation* emulation, uint64_t end);
+    void runAheadWithWaits(Emulation* emulation, uint64_t end);
     // The body of executeInstruction, inlined into the step.
     int execute(uint8_t opcode);
 

@@ -20,8 +20,12 @@ template <bool withWaits> [[gnu::always_inline]] inline void Cpu8080::runAhead(E
         // fetches the opcode again as usual.
         int tag = 0;
         uint8_t taggedOpcode = 0;
-        if constexpr (withWaits)
-            taggedOpcode = addrSpace ? readByteTagged(addrSpace, pc, &tag) : noBusValue;
+        if constexpr (withWaits) {
+            if (cpuWaits->readsTag())
+                taggedOpcode = readTaggedOpcode(pc, &tag);
+            else
+                taggedOpcode = peekByte(pc);
+        }
         int clocks = execute(read8(pc++));
         ++instructionCount;
         // An opcode that was not executed (the debugger stops on it) costs nothing.
@@ -54,13 +58,20 @@ void Cpu8080::runStep()
     const bool stepping = stepStop;
     const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
     if (cpuWaits) [[unlikely]]
-        runAhead<true>(emulation, end);
+        runAheadWithWaits(emulation, end);
     else
         runAhead<false>(emulation, end);
     if (stepping) [[unlikely]] {
         stepStop = false;
         requestDebugger();
     }
+}
+
+// The machines with a wait model have their own copy of the decoder, so that
+// the plain one stays lean.
+[[gnu::noinline]] void Cpu8080::runAheadWithWaits(Emulation* emulation, uint64_t end)
+{
+    runAhead<true>(emulation, end);
 }
 
 int Cpu8080::executeInstruction(uint8_t opcode)

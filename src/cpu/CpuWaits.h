@@ -10,4 +10,12 @@ public:
     // Z80 the following byte times 256 is added); clocks: the instruction's own
     // clock count. Answers extra processor clocks.
     virtual int instructionWaits(int tag, int opcode, int clocks) = 0;
+
+    // A model that answers by the opcode and clocks alone spares the
+    // processor the tagged bus read of each opcode: the processor then hands
+    // it the opcode bytes from plain memory where it can, and a tag of 0.
+    bool readsTag() const { return tagged; }
+
+protected:
+    bool tagged = true;
 };

@@ -92,7 +92,10 @@ private:
     static constexpr uint8_t iff2Bit = 2;
 
     // CpuZ80Execute.cpp: decoding, one line per opcode.
-    void runStepWithWaits();
+    template <bool withWaits>
+    void runAhead();
+    void runAheadWithWaits();
+    void stepWithWaits();
     int executeInstruction();
     int executeCbInstruction(uint16_t operandAddr);
     int executeEdInstruction();

@@ -20,40 +20,34 @@ constexpr uint8_t prefixFD = 0xFD;
 constexpr int regFieldMemory = 6;
 } // namespace
 
-// flatten: the bus access, forms and flag algorithms all go inline into the
-// step; the prefixed groups stay functions of their own.
-//
 // Inside the scheduler's run a step goes on with the next instructions while
 // nothing but plain memory is touched, no hook waits at PC and the scheduler
 // would pick this processor again: the same instructions at the same times,
-// without a pass through the scheduler for each.
-[[gnu::flatten]] void CpuZ80::runStep()
+// without a pass through the scheduler for each. Outside a run (target 0)
+// the step is exactly one instruction.
+// The debugger's single step is one instruction too. Nothing in the loop
+// changes the wait model, the hooks' switch or the divider.
+template <bool withWaits>
+[[gnu::always_inline]] inline void CpuZ80::runAhead()
 {
-    if (!hooksDisabled && runHooks(pc))
-        return;
-    // After the hooks: one that lets the instruction run may have remapped memory.
-    syncBusPages();
+    leftPlainMemory = false;
+    Emulation* const emulation = theEmulation;
+    const uint64_t target = emulation->getRunTarget();
     const bool stepping = stepStop;
-    if (cpuWaits) [[unlikely]] {
-        runStepWithWaits();
-    } else {
-        leftPlainMemory = false;
-        // Outside a scheduler run the target is 0: exactly one instruction;
-        // so is the debugger's single step.
-        Emulation* const emulation = theEmulation;
-        const uint64_t target = emulation->getRunTarget();
-        const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
-        const bool hooksOn = !hooksDisabled;
-        const uint64_t divider = static_cast<uint64_t>(clockDivider);
-        for (;;) {
+    const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
+    const bool hooksOn = !hooksDisabled;
+    const uint64_t divider = static_cast<uint64_t>(clockDivider);
+    for (;;) {
+        if constexpr (withWaits)
+            stepWithWaits();
+        else
             clock += divider * static_cast<unsigned>(executeInstruction());
-            ++instructionCount;
-            if (leftPlainMemory || clock >= end)
-                break;
-            if (hooksOn && getHooksAt(pc))
-                break;
-            emulation->advanceCurClock(clock);
-        }
+        ++instructionCount;
+        if (leftPlainMemory || clock >= end)
+            break;
+        if (hooksOn && getHooksAt(pc))
+            break;
+        emulation->advanceCurClock(clock);
     }
     if (stepping) [[unlikely]] {
         stepStop = false;
@@ -61,19 +55,42 @@ constexpr int regFieldMemory = 6;
     }
 }
 
+// flatten: the bus access, forms and flag algorithms all go inline into the
+// step; the prefixed groups stay functions of their own.
+[[gnu::flatten]] void CpuZ80::runStep()
+{
+    if (!hooksDisabled && runHooks(pc))
+        return;
+    // After the hooks: one that lets the instruction run may have remapped memory.
+    syncBusPages();
+    if (cpuWaits) [[unlikely]]
+        runAheadWithWaits();
+    else
+        runAhead<false>();
+}
+
+// The machines with a wait model have their own copy of the decoder, so that
+// the plain one stays lean.
+[[gnu::flatten, gnu::noinline]] void CpuZ80::runAheadWithWaits()
+{
+    runAhead<true>();
+}
+
 // The wait model sees the tag of the opcode fetch and both opcode bytes; the
 // execution fetches them again as usual.
-[[gnu::flatten, gnu::noinline]] void CpuZ80::runStepWithWaits()
+[[gnu::always_inline]] inline void CpuZ80::stepWithWaits()
 {
     int tag = 0;
     uint8_t opcode = noBusValue;
     uint8_t next = noBusValue;
-    if (addrSpace) {
-        opcode = readByteTagged(addrSpace, pc, &tag);
+    if (!cpuWaits->readsTag()) {
+        opcode = peekByte(pc);
+        next = peekByte(static_cast<uint16_t>(pc + 1));
+    } else if (addrSpace) {
+        opcode = readTaggedOpcode(pc, &tag);
         next = addrSpace->readByte(static_cast<uint16_t>(pc + 1));
     }
     int clocks = executeInstruction();
-    ++instructionCount;
     int waits = cpuWaits->instructionWaits(tag, opcode | next << 8, clocks);
     clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * (clocks + waits));
 }

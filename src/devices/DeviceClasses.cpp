@@ -5,6 +5,7 @@
 #include "core/LogStream.h"
 #include "core/ObjectFactory.h"
 #include "core/PropertyParsers.h"
+#include "devices/AtaDrive.h"
 #include "devices/CloseFileHook.h"
 #include "devices/Covox.h"
 #include "devices/Crt8275.h"
@@ -18,6 +19,8 @@
 #include "devices/Pit8253.h"
 #include "devices/Pit8253SoundSource.h"
 #include "devices/Ppi8255.h"
+#include "devices/PpiAtaAdapter.h"
+#include "devices/PpiSdAdapter.h"
 #include "devices/Psg3910.h"
 #include "devices/Psg3910SoundSource.h"
 #include "devices/RamDisk.h"
@@ -31,8 +34,11 @@
 #include "devices/RkKbdLayout.h"
 #include "devices/RkPit8253SoundSource.h"
 #include "devices/RkRomDisk.h"
+#include "devices/RkSdController.h"
 #include "devices/RkTapeInHook.h"
 #include "devices/RkTapeOutHook.h"
+#include "devices/SdAdapter.h"
+#include "devices/SdCard.h"
 #include "devices/TapeRedirector.h"
 
 namespace {
@@ -71,6 +77,16 @@ EmuObject* createRkRomDisk(const PropertyValueList& params)
     return new RkRomDisk(params[0].asString());
 }
 
+// Without a directory the controller would serve the root of the host.
+EmuObject* createRkSdController(const PropertyValueList& params)
+{
+    if (params[0].asString().empty()) {
+        logStream << "RkSdController: the directory to serve must be named\n";
+        return nullptr;
+    }
+    return new RkSdController(params[0].asString());
+}
+
 EmuObject* createCovox(const PropertyValueList& params)
 {
     // A converter of no bits, or more than the sum can scale, has no level.
@@ -87,6 +103,7 @@ EmuObject* createCovox(const PropertyValueList& params)
 
 void registerDeviceClasses(ObjectFactory& factory)
 {
+    factory.registerClass("AtaDrive", createWithoutParams<AtaDrive>);
     factory.registerClass("Covox", createCovox);
     factory.registerClass("Crt8275", createWithoutParams<Crt8275>);
     factory.registerClass("Dma8257", createWithoutParams<Dma8257>);
@@ -95,16 +112,21 @@ void registerDeviceClasses(ObjectFactory& factory)
     factory.registerClass("Pit8253", createWithoutParams<Pit8253>);
     factory.registerClass("Pit8253SoundSource", createWithoutParams<Pit8253SoundSource>);
     factory.registerClass("Ppi8255", createWithoutParams<Ppi8255>);
+    factory.registerClass("PpiAtaAdapter", createWithoutParams<PpiAtaAdapter>);
+    factory.registerClass("PpiSdAdapter", createWithoutParams<PpiSdAdapter>);
     factory.registerClass("Psg3910", createWithoutParams<Psg3910>);
     factory.registerClass("Psg3910SoundSource", createWithoutParams<Psg3910SoundSource>);
     factory.registerClass("RamDisk", createRamDisk);
     factory.registerClass("RkFddController", createWithoutParams<RkFddController>);
     factory.registerClass("RkFddRegister", createWithoutParams<RkFddRegister>);
     factory.registerClass("RkRomDisk", createRkRomDisk);
+    factory.registerClass("RkSdController", createRkSdController);
     factory.registerClass("RkFileLoader", createWithoutParams<RkFileLoader>);
     factory.registerClass("RkKbdLayout", createWithoutParams<RkKbdLayout>);
     factory.registerClass("RkKeybLayout", createWithoutParams<RkKbdLayout>);
     factory.registerClass("RkPit8253SoundSource", createWithoutParams<RkPit8253SoundSource>);
+    factory.registerClass("SdAdapter", createWithoutParams<SdAdapter>);
+    factory.registerClass("SdCard", createWithoutParams<SdCard>);
     factory.registerClass("TapeRedirector", createWithoutParams<TapeRedirector>);
     factory.registerClass("RkTapeInHook", createHookAt<RkTapeInHook>);
     factory.registerClass("RkTapeOutHook", createHookAt<RkTapeOutHook>);

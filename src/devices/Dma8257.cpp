@@ -130,6 +130,33 @@ bool Dma8257::dmaRequest(int channel, uint8_t& data, uint64_t clock)
     return true;
 }
 
+int Dma8257::dmaRequests(int channel, int n)
+{
+    // A verify or idle block of an enabled channel that stays short of its
+    // terminal count moves only its address and count, whatever the number
+    // of cycles: taken at once, the processor charged for every one.
+    const bool enabled = channel >= 0 && channel < numChannels && (mode & (1 << channel));
+    const bool reloads = channel == autoLoadChannel && (mode & modeAutoLoad);
+    if (enabled && !reloads && n > 0) {
+        uint16_t& count = channelCount[channel];
+        const int type = count >> typeShift;
+        const int left = count & countBits; // the cycles before the terminal one
+        if ((type == DMA_VERIFY || type == DMA_NO_TRANSFER) && n <= left) {
+            count = static_cast<uint16_t>((count & typeBits) | (left - n));
+            channelAddr[channel] = static_cast<uint16_t>(channelAddr[channel] + n);
+            lastPlain = true;
+            if (cpu)
+                cpu->addClock(saturatedTicks(int64_t{n} * dmaClocksPerTransfer * clockDivider));
+            return n;
+        }
+    }
+    int made = 0;
+    uint8_t scratch = 0;
+    for (int i = 0; i < n; ++i)
+        made += dmaRequest(channel, scratch, 0);
+    return made;
+}
+
 uint8_t Dma8257::readMemory(uint16_t addr)
 {
     // Screen refresh reads RAM thousands of times a frame: through the bus's

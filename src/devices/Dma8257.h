@@ -76,6 +76,11 @@ public:
     // first n of them n transfers, each charged as a further cycle of a burst.
     int plainRun(int channel, const uint8_t*& bytes);
     void takePlainRun(int channel, int n);
+    // n transfers on the channel for a requester that moves no data of its
+    // own (a memory refresh), each as dmaRequest with a scratch byte and
+    // clock 0 makes it; answers how many were made (fewer once the channel
+    // is off).
+    int dmaRequests(int channel, int n);
     // What each further cycle of a burst charges the processor.
     int cycleCharge() const { return cpu ? saturatedTicks(int64_t{dmaClocksPerTransfer} * clockDivider) : 0; }
     // The processor charged for the transfers, or null.

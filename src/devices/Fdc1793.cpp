@@ -283,6 +283,12 @@ bool Fdc1793::indexPulse() const
     // Split so that the product cannot overflow however long the emulation runs.
     uint64_t clock = theEmulation->getCurClock();
     uint64_t hz = static_cast<uint64_t>(frequency);
+    // Polled in tight loops: with whole master ticks a microsecond, one
+    // division tells the same.
+    if (hz % microsecondsPerSecond == 0) {
+        uint64_t ticksPerUs = hz / microsecondsPerSecond;
+        return clock % (ticksPerUs * indexPeriodUs) < ticksPerUs * indexPulseUs;
+    }
     uint64_t us = clock / hz * microsecondsPerSecond + clock % hz * microsecondsPerSecond / hz;
     return static_cast<int64_t>(us % indexPeriodUs) < indexPulseUs;
 }

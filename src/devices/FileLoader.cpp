@@ -60,6 +60,14 @@ bool FileLoader::chooseAndLoad(bool run)
     return false;
 }
 
+std::unique_ptr<uint8_t[]> FileLoader::readProgramFile(const std::string& fileName, int& size) const
+{
+    size = 0;
+    if (!addrSpace)
+        return nullptr;
+    return std::unique_ptr<uint8_t[]>(palReadFile(fileName, size, false));
+}
+
 Cpu8080Compatible* FileLoader::warmUp()
 {
     if (!platform)

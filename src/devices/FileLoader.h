@@ -14,6 +14,7 @@
 // monitor has initialised the hardware before the program starts and no tape
 // hook fires meanwhile.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/EmuObject.h"
@@ -42,6 +43,10 @@ public:
     bool getAllowMultiblock() const { return allowMultiblock; }
 
 protected:
+    // The whole file, named as the user gave it (dropped and command-line
+    // files are used unchanged); null when there is no bus to load it into
+    // or the file cannot be read.
+    std::unique_ptr<uint8_t[]> readProgramFile(const std::string& fileName, int& size) const;
     // Resets the machine and runs it skipTicks processor clocks with hooks
     // disabled. Answers the processor when it is an 8080 or a Z80, so that the
     // loader can set its registers; null otherwise (nothing was run).

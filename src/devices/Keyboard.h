@@ -12,6 +12,10 @@ public:
     virtual void clearKeys() = 0;
     virtual void setKeyState(MachineKey key, bool pressed) = 0;
 
+    // A restart key keeps the keys held across the reset it makes.
+    void setReleaseKeysOnReset(bool on) { releaseKeysOnReset = on; }
+    bool getReleaseKeysOnReset() const { return releaseKeysOnReset; }
+
 protected:
     bool releaseKeysOnReset = false; // each derived keyboard's constructor decides
 };

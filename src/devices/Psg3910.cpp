@@ -73,6 +73,7 @@ void Psg3910::reset()
 {
     SoundSource::bringMixerUpToDate();
     runUpToNow();
+    catchUpSilence();
     selectedRegister = 0;
     for (uint8_t& r : registers)
         r = 0;
@@ -90,6 +91,7 @@ void Psg3910::writeByte(int addr, uint8_t value)
 {
     SoundSource::bringMixerUpToDate();
     runUpToNow();
+    catchUpSilence();
     if (addr & 1)
         selectedRegister = value & (registerCount - 1);
     else
@@ -165,6 +167,18 @@ void Psg3910::runUpToNow()
         return;
     const uint64_t stepTicks = static_cast<uint64_t>(clocksPerStep) * static_cast<uint64_t>(clockDivider);
     uint64_t steps = (time - stepTime + stepTicks - 1) / stepTicks;
+    if (isSilent()) {
+        // Every channel at volume 0 gives 0 whatever its gates do, as most
+        // programs leave it: the steps are only counted, and the counters
+        // catch up with them when they matter again.
+        silentSteps += steps;
+        for (Channel& c : channels)
+            c.level = 0.0;
+        output = 0.0;
+        stepTime += steps * stepTicks;
+        return;
+    }
+    catchUpSilence();
     if (steps > exactStepsAtMost) {
         const uint64_t skipped = steps - exactStepsAtMost;
         skipSteps(skipped);
@@ -181,6 +195,22 @@ void Psg3910::runUpToNow()
     }
     accSum += outputs * static_cast<double>(stepTicks);
     stepTime += steps * stepTicks;
+}
+
+void Psg3910::catchUpSilence()
+{
+    if (silentSteps == 0)
+        return;
+    skipSteps(silentSteps);
+    silentSteps = 0;
+}
+
+bool Psg3910::isSilent() const
+{
+    for (const Channel& c : channels)
+        if (c.useEnvelope || c.amplitude != 0)
+            return false;
+    return true;
 }
 
 void Psg3910::step()

@@ -98,6 +98,10 @@ private:
     void stepEnvelope();
     void updateOutput();
     void skipSteps(uint64_t steps);
+    // No channel can sound: each has volume 0 and no envelope.
+    bool isSilent() const;
+    // Applies the steps counted while silent to the counters.
+    void catchUpSilence();
 
     uint8_t registers[registerCount] = {};
     int selectedRegister = 0;
@@ -117,4 +121,5 @@ private:
     uint64_t stepTime;         // master time of the next step
     double accSum = 0.0;       // output times master ticks since the last sample
     uint64_t lastSampleTime;
+    uint64_t silentSteps = 0;  // steps run silent, not yet applied to the counters
 };

@@ -4,7 +4,6 @@
 
 #include "core/AddressableDevice.h"
 #include "cpu/Cpu8080Compatible.h"
-#include "host/Pal.h"
 
 namespace {
 constexpr uint8_t syncByte = 0xE6;
@@ -66,11 +65,8 @@ bool RkFileLoader::parseBlock(const uint8_t* data, int size, bool multiblock, Bl
 
 bool RkFileLoader::loadFile(const std::string& fileName, bool run)
 {
-    if (!addrSpace)
-        return false;
     int size = 0;
-    // Dropped and command-line files are named as the user gave them.
-    std::unique_ptr<uint8_t[]> data(palReadFile(fileName, size, false));
+    std::unique_ptr<uint8_t[]> data = readProgramFile(fileName, size);
     if (!data)
         return false;
     Block block;

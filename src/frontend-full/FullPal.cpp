@@ -16,6 +16,7 @@
 #include <wx/msgdlg.h>
 
 #include "core/PlatformEntry.h"
+#include "core/RadioSelectorItem.h"
 #include "frontend-full/ChPlatformDlg.h"
 #include "frontend-full/ConfigWnd.h"
 #include "frontend-full/LogWnd.h"
@@ -175,13 +176,55 @@ void palSetRunFileName(const std::string& fullPath)
     runFilePath = toWx(fullPath);
 }
 
-// The settings window's calls; the window fills its pages from them.
-void palShowConfigWindow(int) {}
-void palAddConfigTab(int, const std::string&) {}
-void palRemoveConfigTab(int) {}
-void palSetConfigTabOptFileName(int, const std::string&) {}
-void palAddConfigRadioSelector(int, int, const std::string&, const std::string&, const std::string&,
-                               const RadioSelectorItem*, int)
+// The settings window's calls. Before the toolkit starts and after it is
+// gone there is no window to build.
+void palShowConfigWindow(int tabId)
 {
+    if (!configWnd)
+        return;
+    configWnd->selectTab(tabId);
+    configWnd->Show();
+    configWnd->Raise();
 }
-void palRefreshConfigWindow() {}
+
+void palAddConfigTab(int tabId, const std::string& name)
+{
+    if (configWnd)
+        configWnd->addTab(tabId, toWx(name));
+}
+
+void palRemoveConfigTab(int tabId)
+{
+    if (configWnd)
+        configWnd->removeTab(tabId);
+}
+
+void palSetConfigTabOptFileName(int tabId, const std::string& fullPath)
+{
+    if (configWnd)
+        configWnd->setOptFileName(tabId, toWx(fullPath));
+}
+
+void palAddConfigRadioSelector(int tabId, int column, const std::string& caption, const std::string& objName,
+                               const std::string& propName, const RadioSelectorItem* items, int count)
+{
+    if (!configWnd)
+        return;
+    std::vector<wxString> labels, values;
+    // Of several items flagged, the last is shown chosen.
+    int selected = 0;
+    for (int i = 0; i < count; ++i) {
+        labels.push_back(toWx(items[i].caption));
+        values.push_back(toWx(items[i].value));
+        if (items[i].selected)
+            selected = i;
+    }
+    configWnd->addRadioSelector(tabId, column, toWx(caption), toWx(objName), toWx(propName), labels.data(),
+                                values.data(), count, selected);
+}
+
+void palRefreshConfigWindow()
+{
+    if (configWnd)
+        configWnd->refreshAll();
+}

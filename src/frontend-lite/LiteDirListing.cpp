@@ -3,7 +3,19 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <ctime>
+
+namespace {
+
+// The entry holds 32 bits: a larger file shows the largest size rather than
+// wrapping to a small one that a program would take for the whole file.
+uint32_t entrySize(off_t size)
+{
+    return static_cast<uint64_t>(size) > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+}
+
+} // namespace
 
 void liteListDir(const std::string& dir, std::list<DirEntry*>& out)
 {
@@ -28,7 +40,7 @@ void liteListDir(const std::string& dir, std::list<DirEntry*>& out)
         auto* item = new DirEntry;
         item->name = name;
         item->isDir = S_ISDIR(info.st_mode);
-        item->size = item->isDir ? 0 : static_cast<uint32_t>(info.st_size);
+        item->size = item->isDir ? 0 : entrySize(info.st_size);
         std::tm local{};
         time_t modified = info.st_mtime;
         if (localtime_r(&modified, &local)) {

@@ -2,6 +2,8 @@
 // the direct pages the processors use.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BusTestDevices.h"
 #include "bus/AddrSpace.h"
 #include "bus/AddrSpaceInverter.h"
@@ -157,6 +159,96 @@ TEST_F(AddrSpaceTest, NestedAddressSpacesLeadToDirectPages)
     inner.addRange(0, 0xFF, &ram, 0);
     space.addRange(0x0100, 0x01FF, &inner, 0);
     EXPECT_EQ(space.directReadPages()[0x01], ram.getBuffer());
+}
+
+TEST_F(AddrSpaceTest, DirectPagesFollowTheMappersSelectedPage)
+{
+    Ram first(0x10000), second(0x8000);
+    Rom rom("no-such-file.rom", 0x100);
+    AddrSpace upper; // a page of the mapper that is itself decoded
+    upper.addRange(0x8000, 0xFFFF, &second, 0);
+    upper.addWriteRange(0x0000, 0x7FFF, &rom, 0);
+    AddrSpaceMapper mapper(3);
+    ASSERT_TRUE(mapper.setPage(0, &first));
+    ASSERT_TRUE(mapper.setPage(1, &upper));
+    space.addRange(0x0000, 0xFFBF, &mapper, 0);
+    space.addRange(0xFFC0, 0xFFFF, &low, 0);
+
+    EXPECT_EQ(space.directReadPages()[0x12], first.getBuffer() + 0x1200);
+    EXPECT_EQ(space.directReadPages()[0xFF], nullptr) << "the page ends in another device";
+    mapper.setCurPage(1);
+    EXPECT_EQ(space.directReadPages()[0x12], nullptr) << "no read range there";
+    ASSERT_NE(space.directWritePages()[0x12], nullptr);
+    space.directWritePages()[0x12][0] = 0x77; // a Rom's write: lost
+    EXPECT_EQ(first.getBuffer()[0x1200], 0x00);
+    EXPECT_EQ(space.directReadPages()[0x90], second.getBuffer() + 0x1000);
+    mapper.setCurPage(2); // empty: the ordinary path, reading 0xFF
+    EXPECT_EQ(space.directReadPages()[0x90], nullptr);
+    EXPECT_EQ(space.readByte(0x9000), 0xFF);
+    mapper.reset();
+    EXPECT_EQ(space.directReadPages()[0x90], first.getBuffer() + 0x9000);
+}
+
+TEST_F(AddrSpaceTest, PagesOfPlainMemoryAreDecidedWholeOrByteByByte)
+{
+    // A range starting inside a page takes that page off the direct path; a
+    // page made of two ranges of one memory in order stays on it.
+    Ram ram(0x10000);
+    space.addRange(0x5000, 0x5FFF, &ram, 0);
+    space.addRange(0x5F80, 0x5F83, &low, 0);
+    space.addRange(0x6000, 0x607F, &ram, 0x6000);
+    space.addRange(0x6080, 0x60FF, &ram, 0x6080);
+    Ram masked(0x100);
+    ASSERT_TRUE(masked.setProperty("addrMask", PropertyValueList("0xFF")));
+    space.addRange(0x7000, 0x72FF, &masked, 0);
+    EXPECT_EQ(space.directReadPages()[0x5E], ram.getBuffer() + 0xE00);
+    EXPECT_EQ(space.directReadPages()[0x5F], nullptr);
+    EXPECT_EQ(space.directReadPages()[0x60], ram.getBuffer() + 0x6000);
+    EXPECT_EQ(space.directReadPages()[0x72], masked.getBuffer()) << "a mirror";
+}
+
+TEST_F(AddrSpaceTest, AMapperNoProcessorReachesDirectlyChangesNoLayout)
+{
+    // Machines that keep their own watch on a mapper's selection switch it
+    // often: that costs them no rebuild of anyone's direct pages.
+    Ram ram(0x100);
+    AddrSpaceMapper mapper(2);
+    ASSERT_TRUE(mapper.setPage(1, &ram));
+    const uint64_t before = AddrSpace::getLayoutGeneration();
+    mapper.setCurPage(1);
+    mapper.setCurPage(0);
+    EXPECT_EQ(AddrSpace::getLayoutGeneration(), before);
+    space.addRange(0, 0xFF, &mapper, 0);
+    space.directReadPages();
+    const uint64_t held = AddrSpace::getLayoutGeneration();
+    mapper.setCurPage(0);
+    EXPECT_EQ(AddrSpace::getLayoutGeneration(), held) << "the same page again";
+    mapper.setCurPage(1);
+    EXPECT_GT(AddrSpace::getLayoutGeneration(), held);
+    EXPECT_EQ(space.directReadPages()[0], ram.getBuffer());
+}
+
+TEST_F(AddrSpaceTest, DirectReadPagesKnowTheTagOfTheMemoryBehindThem)
+{
+    // A wait model's opcode fetch takes its tag from here: a Ram's own, a
+    // Rom's none, through nested spaces and a mapper's selected page.
+    Ram bank(0x4000);
+    ASSERT_TRUE(bank.setProperty("tag", PropertyValueList("1")));
+    Ram other(0x4000);
+    ASSERT_TRUE(other.setProperty("tag", PropertyValueList("2")));
+    AddrSpace system;
+    system.addReadRange(0, 0x3FFF, &bank, 0);
+    system.addWriteRange(0, 0x3FFF, &other, 0);
+    AddrSpaceMapper mapper(2);
+    ASSERT_TRUE(mapper.setPage(0, &system));
+    ASSERT_TRUE(mapper.setPage(1, &other));
+    space.addRange(0x4000, 0x7FFF, &mapper, 0);
+    space.addRange(0x8000, 0x80FF, &low, 0);
+    EXPECT_EQ(space.directReadTags()[0x41], 1) << "read from the bank, written to the other";
+    EXPECT_EQ(space.directReadTags()[0x80], 0) << "no page";
+    mapper.setCurPage(1);
+    EXPECT_EQ(space.directReadTags()[0x41], 2);
+    EXPECT_EQ(space.readByte(0x4100), other.getBuffer()[0x100]);
 }
 
 // --- Mapper, shifter, inverter, NullSpace ----------------------------------------------------

@@ -1,5 +1,6 @@
-// The scheduler's pick loop, the sound mixer's step, the processor's step and
-// the tape player's decoding run thousands to millions of times a second:
+// The scheduler's pick loop, the sound mixer's step, the processor's step, a
+// raster-following renderer and the tape player's decoding run thousands to
+// millions of times a second:
 // they must neither allocate nor log. Every allocation of this test
 // program goes through the counting operator new below.
 #include <gtest/gtest.h>
@@ -22,6 +23,11 @@
 #include "core/ScratchDir.h"
 #include "devices/WavReader.h"
 #include "host/GeneralSoundSource.h"
+#include "bus/AddrSpaceMapper.h"
+#include "bus/PageSelector.h"
+#include "machines/pk8000/Pk8000ColorSelector.h"
+#include "machines/pk8000/Pk8000CpuWaits.h"
+#include "machines/pk8000/Pk8000Renderer.h"
 
 namespace {
 bool counting = false;
@@ -130,6 +136,58 @@ TEST(HotPaths, Cpu8080StepsNeitherAllocateNorLog)
     EXPECT_EQ(allocations, 0);
     EXPECT_TRUE(recordingHost().logPieces.empty());
     EXPECT_GT(cpu.getInstructionCount(), 100000u);
+}
+
+// The PK8000's raster following the beam, with a processor changing the
+// colours mid-line and switching a memory window's page all the while.
+TEST(HotPaths, Pk8000RasterNeitherAllocatesNorLogs)
+{
+    TestEmulation emulation(240000000);
+    Ram ram(0x10000);
+    AddrSpace sameRam;
+    sameRam.addRange(0, 0xFFFF, &ram, 0);
+    AddrSpaceMapper window(2);
+    window.setPage(0, &ram);
+    window.setPage(1, &sameRam);
+    AddrSpace space;
+    space.addRange(0, 0xFFFF, &window, 0);
+    Pk8000Renderer renderer;
+    renderer.setName("pkRenderer");
+    renderer.setScreenMemoryBank(0, &ram);
+    renderer.toggleVisibleArea();
+    Pk8000ColorSelector colors;
+    ASSERT_TRUE(colors.setProperty("crtRenderer", PropertyValueList("pkRenderer")));
+    PageSelector pages;
+    pages.setName("pages");
+    window.setName("window");
+    ASSERT_TRUE(pages.setProperty("mapper", PropertyValueList("window")));
+    AddrSpace io;
+    io.addRange(0x80, 0x80, &pages, 0);
+    io.addRange(0x88, 0x88, &colors, 0);
+    const uint8_t program[] = {
+        0x3C,             // loop: INR A
+        0xD3, 0x88,       // OUT 88
+        0xD3, 0x80,       // OUT 80: page 0 or 1, the same bytes
+        0xC3, 0x00, 0x00, // JMP loop
+    };
+    for (size_t i = 0; i < sizeof program; ++i)
+        ram.getBuffer()[i] = program[i];
+    Pk8000CpuWaits waits;
+    Cpu8080 cpu;
+    cpu.setFrequency(2500000);
+    cpu.setAddrSpace(&space);
+    cpu.setIoAddrSpace(&io);
+    cpu.setCpuWaits(&waits);
+    cpu.reset();
+    emulation->runTicks(240000000 / 40); // past the first frame, which makes the buffers
+
+    allocations = 0;
+    counting = true;
+    emulation->runTicks(240000000 / 5); // ten frames, some 45000 instructions
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(recordingHost().logPieces.empty());
+    EXPECT_GT(cpu.getInstructionCount(), 40000u);
 }
 
 // Reads the tape as a machine's port does, between the mixer's samples.

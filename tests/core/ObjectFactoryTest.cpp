@@ -44,6 +44,7 @@ const std::map<std::string, std::vector<std::string>> creationParams = {
     {"FdImage", {"80", "2", "5", "1024"}},
     {"RamDisk", {"4", "65536"}},
     {"RkRomDisk", {"no-such-romdisk.bin"}},
+    {"RkSdController", {"no-such-sd-dir"}},
     {"ApogeyRomDisk", {"no-such-romdisk.bin"}},
     {"Covox", {"8"}},
     {"SpecVideoRam", {"0x3000"}},
@@ -69,7 +70,8 @@ std::string classNameOf(const EmuObject& object)
 // folder registered them, so a class added anywhere is tested here.
 TEST(ObjectFactory, EveryRegisteredNameCreatesItsClass)
 {
-    TestEmulation emulation;
+    // The shipped master clock, which every device's clock divides.
+    TestEmulation emulation(240000000);
     // Objects that creation parameters name.
     Ram target(16);
     target.setName("factoryTarget");

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ObjectFactory.h"
 #include "core/PropertyValueList.h"
 #include "core/ScratchDir.h"
 #include "devices/FdImage.h"
@@ -36,6 +37,18 @@ inline PropertyValueList values(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         list.addValue(text);
     return list;
+}
+
+// An object the factory makes under its class name, without parameters,
+// named as given (null, with a failure, when it makes none of class T).
+template <class T>
+T* makeObject(const std::string& className, const std::string& objectName)
+{
+    T* object = dynamic_cast<T*>(ObjectFactory::instance().create(className, PropertyValueList()));
+    EXPECT_NE(object, nullptr) << className;
+    if (object)
+        object->setName(objectName);
+    return object;
 }
 
 inline void writeFile(const std::string& path, const Bytes& bytes)

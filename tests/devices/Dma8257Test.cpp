@@ -302,4 +302,66 @@ TEST(Dma8257PlainRun, TakesWhatByteRequestsWouldAndStopsBeforeTheLastByteAndTheP
     EXPECT_EQ(overDevice.plainRun(7, run), 0) << "no such channel";
 }
 
+// A memory refresh's cycles taken several at once leave the controller, the
+// memory and the processor's charge as the same number of single requests:
+// inside a block, across its terminal count (with and without the stop), on
+// a channel that is off, on channel 2 reloading, and for a block that writes.
+TEST_F(Dma8257Fixture, ManyRequestsAtOnceEqualAsManySingleOnes)
+{
+    struct Case {
+        const char* what;
+        int channel;
+        uint8_t mode;
+        uint16_t count; // type and count
+        int n;
+        int made;
+    };
+    const Case cases[] = {
+        {"verify inside the block", 1, 0x02, 0x0010, 8, 8},
+        {"idle inside the block", 1, 0x02, 0xC010, 8, 8},
+        {"verify reaching the terminal count", 1, 0x02, 0x0008, 8, 8},
+        {"verify across the terminal count", 1, 0x02, 0x0003, 8, 8},
+        {"stopped at the terminal count", 1, 0x42, 0x0003, 8, 4},
+        {"channel off", 1, 0x04, 0x0010, 8, 0},
+        {"channel 2 reloading", 2, 0x84, 0x0002, 8, 8},
+        {"writing memory", 0, 0x01, 0x8010, 8, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestMemory mem[2];
+        TestCpu cpu0(true), cpu1(true);
+        TestCpu* cpus[2] = {&cpu0, &cpu1};
+        Dma8257 dmas[2];
+        for (int i = 0; i < 2; ++i) {
+            mem[i].setName("m" + std::to_string(i));
+            cpus[i]->setName("c" + std::to_string(i));
+            cpus[i]->setFrequency(cpuHz);
+            dmas[i].setFrequency(cpuHz);
+            ASSERT_TRUE(dmas[i].setProperty("addrSpace", PropertyValueList(("m" + std::to_string(i)).c_str())));
+            ASSERT_TRUE(dmas[i].setProperty("cpu", PropertyValueList(("c" + std::to_string(i)).c_str())));
+            std::fill(std::begin(mem[i].bytes), std::end(mem[i].bytes), 0x55);
+            dmas[i].writeByte(DMA_MODE_STATUS, c.mode & modeAutoLoad);
+            for (int reg : {2 * c.channel, 2 * c.channel + 1})
+                for (int shift : {0, 8})
+                    dmas[i].writeByte(reg, static_cast<uint8_t>((reg & 1 ? c.count : 0x4000) >> shift));
+            dmas[i].writeByte(DMA_MODE_STATUS, c.mode);
+        }
+        EXPECT_EQ(dmas[0].dmaRequests(c.channel, c.n), c.made);
+        int made = 0;
+        for (int i = 0; i < c.n; ++i) {
+            uint8_t scratch = 0;
+            made += dmas[1].dmaRequest(c.channel, scratch, 0);
+        }
+        EXPECT_EQ(made, c.made);
+        for (int reg : {2 * c.channel, 2 * c.channel, 2 * c.channel + 1, 2 * c.channel + 1, int(DMA_MODE_STATUS)})
+            EXPECT_EQ(dmas[0].readByte(reg), dmas[1].readByte(reg)) << reg;
+        EXPECT_EQ(cpu0.totalCharged(), cpu1.totalCharged());
+        EXPECT_EQ(cpu0.totalCharged(), int64_t{c.made} * 4 * dmas[0].getClockDivider());
+        EXPECT_TRUE(std::equal(std::begin(mem[0].bytes), std::end(mem[0].bytes), std::begin(mem[1].bytes)));
+        // The mode survives: a stopped channel stays off in both.
+        uint8_t scratch = 0;
+        EXPECT_EQ(dmas[0].dmaRequest(c.channel, scratch, 0), dmas[1].dmaRequest(c.channel, scratch, 0));
+    }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <wx/checkbox.h>
 #include <wx/listbox.h>
 
+#include "FileText.h"
 #include "ModalScript.h"
 #include "core/ScratchDir.h"
 #include "core/PlatformEntry.h"
@@ -23,16 +24,6 @@ const std::vector<PlatformEntry> machines = {
     {"Beta", "beta.conf", "beta", "b"},
     {"Beta, the other file", "beta2.conf", "beta", "b2"},
 };
-
-std::optional<std::string> fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class Chooser : public testing::Test {
 protected:

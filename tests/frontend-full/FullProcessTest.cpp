@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 
+#include "FileText.h"
 #include "core/ScratchDir.h"
 #include "support/VirtualDisplay.h"
 
@@ -31,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const chooserTitle = "Choose platform";
+const char* const settingsTitle = "Kadmi Configuration";
 const char* const rk86Title = "Kadmi " KADMI_VERSION ": Радио-86РК";
 
 std::filesystem::path testData(const std::string& name)
@@ -110,6 +112,7 @@ protected:
         std::filesystem::copy_file(bin / "kadmi", dir / "kadmi");
         std::filesystem::copy_file(bin / "kadmi.conf", dir / "kadmi.conf");
         std::filesystem::copy_file(bin / "rk86" / "rk86.conf", dir / "rk86" / "rk86.conf");
+        std::filesystem::copy(bin / "common", dir / "common");
         std::filesystem::copy_file(testData("mon32.bin"), dir / "rk86" / "mon32.bin");
         std::filesystem::copy_file(testData("rk_font.bin"), dir / "rk86" / "rk_font.bin");
     }
@@ -276,19 +279,52 @@ protected:
         XSync(display, False);
     }
 
-    // Answers the chooser that is up: the keys are typed into it after it
-    // has been told it has the focus.
-    void answerChooser(const std::vector<KeySym>& keys)
+    struct Stroke {
+        KeySym symbol;
+        unsigned state = 0; // the modifiers held
+    };
+
+    // Types into the dialog with this title once it is up and has been told
+    // it has the focus.
+    void typeInto(const std::string& title, const std::vector<Stroke>& strokes)
     {
-        Window chooser = windowsCame(chooserTitle);
-        ASSERT_NE(chooser, 0u);
+        Window dialog = windowsCame(title);
+        ASSERT_NE(dialog, 0u);
         // The dialog may be mapped before it takes keys.
         usleep(300000);
-        virtualDisplay.focus(chooser);
+        virtualDisplay.focus(dialog);
         XSync(display, False);
         usleep(200000);
+        for (const Stroke& stroke : strokes)
+            key(dialog, stroke.symbol, stroke.state);
+    }
+
+    // Answers the chooser that is up with these keys.
+    void answerChooser(const std::vector<KeySym>& keys)
+    {
+        std::vector<Stroke> strokes;
         for (KeySym symbol : keys)
-            key(chooser, symbol);
+            strokes.push_back({symbol});
+        typeInto(chooserTitle, strokes);
+    }
+
+    // Waits until the window with this title has this size (a change of
+    // style may give it a new window); false when it did not come to it.
+    bool comesToSize(const std::string& title, int width, int height)
+    {
+        auto deadline = Clock::now() + std::chrono::seconds(20);
+        XWindowAttributes attributes{};
+        while (Clock::now() < deadline) {
+            readOutput();
+            for (Window window : windows(title))
+                if (XGetWindowAttributes(display, window, &attributes) && attributes.width == width &&
+                    attributes.height == height)
+                    return true;
+            usleep(50000);
+        }
+        ADD_FAILURE() << "the window is " << attributes.width << " x " << attributes.height << ", not " << width
+                      << " x " << height;
+        return false;
     }
 
     // How many pixels of the window are lit; the monitor's greeting lights some.
@@ -384,6 +420,57 @@ TEST_F(FullProcess, TheDefaultChosenAtStartUpStartsWithoutAskingNextTime)
     ASSERT_NE(machine, 0u);
     EXPECT_TRUE(windows(chooserTitle).empty());
     EXPECT_TRUE(showsTheMonitor(machine));
+    EXPECT_EQ(quitWithAltX(machine), 0) << output;
+}
+
+// The RK-86's picture: 420 x 288 pixels of the visible area, twice that
+// at 2x with the aspect left as it is.
+TEST_F(FullProcess, ASettingSavedInTheSettingsWindowIsInForceAtTheNextStart)
+{
+    std::ofstream(dir / "kadmi.run", std::ios::binary) << "emulation.runPlatform = rk86";
+    startProgram();
+    Window machine = windowsCame(rk86Title);
+    ASSERT_NE(machine, 0u);
+    ASSERT_TRUE(showsTheMonitor(machine)) << output;
+    ASSERT_TRUE(comesToSize(rk86Title, 864, 600)) << "the shipped window";
+
+    // Alt+1: the picture at 1x in a window of its size, which the settings
+    // window reads back.
+    altKey(machine, XK_1);
+    ASSERT_TRUE(comesToSize(rk86Title, 420, 288)) << output;
+    machine = windowsCame(rk86Title);
+
+    // Alt+F12 opens the settings at the machine's page, the focus on the
+    // notebook. Shift+Tab reaches the Save box (the last stop) and Space
+    // ticks it; Tab twice comes round to the first group (Масштаб), Down and
+    // Space choose its next item, 2x, and Enter presses Ok.
+    altKey(machine, XK_F12);
+    ASSERT_NO_FATAL_FAILURE(typeInto(settingsTitle, {{XK_Tab, ShiftMask},
+                                                     {XK_space},
+                                                     {XK_Tab},
+                                                     {XK_Tab},
+                                                     {XK_Down},
+                                                     {XK_space},
+                                                     {XK_Return}}));
+    ASSERT_TRUE(comesToSize(rk86Title, 840, 576)) << output;
+    EXPECT_TRUE(windows(settingsTitle).empty()) << "Ok hides the window";
+    EXPECT_EQ(fileText(dir / "rk86" / "rk86.opt"), std::optional<std::string>("window.frameScale = 2x\n"
+                                                    "window.windowStyle = autosize\n"
+                                                    "window.aspectCorrection = no\n"
+                                                    "window.wideScreen = no\n"
+                                                    "window.antialiasing = no\n"
+                                                    "kbdLayout.layout = smart\n"
+                                                    "renderer.colorMode = mono\n"
+                                                    "renderer.visibleArea = yes\n"
+                                                    "loader.allowMultiblock = no\n"));
+    ASSERT_EQ(quitWithAltX(machine), 0) << output;
+
+    output.clear();
+    startProgram();
+    machine = windowsCame(rk86Title);
+    ASSERT_NE(machine, 0u);
+    EXPECT_TRUE(showsTheMonitor(machine));
+    EXPECT_TRUE(comesToSize(rk86Title, 840, 576)) << "the saved scale";
     EXPECT_EQ(quitWithAltX(machine), 0) << output;
 }
 

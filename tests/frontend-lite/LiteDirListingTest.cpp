@@ -85,6 +85,17 @@ TEST_F(DirListing, TrailingSlashIsKeptAndNoneIsAdded)
     EXPECT_EQ(withSlash[0]->size, 3u);
 }
 
+TEST_F(DirListing, AFileTooLargeForTheSizeFieldHasTheLargestSize)
+{
+    // 4 GiB + 1 KiB, sparse: wrapped to 32 bits it would pass for a 1 KiB file.
+    std::filesystem::path huge = std::filesystem::path(dir) / "huge.img";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, (uint64_t(4) << 30) + 1024);
+    auto entries = list(dir);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0]->size, UINT32_MAX);
+}
+
 TEST_F(DirListing, EmptyMissingAndUnreadableGiveNothing)
 {
     EXPECT_TRUE(list("").empty());

@@ -12,33 +12,13 @@
 #include "core/Emulation.h"
 #include "core/PropertyValueList.h"
 #include "machines/orion/OrionFileLoader.h"
+#include "FuzzMemory.h"
 #include "FuzzScratchDir.h"
 #include "support/RecordingHost.h"
 
 namespace {
 
-constexpr int memorySize = 0x10000;
-constexpr uint8_t untouched = 0x5A;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void fill(Ram& ram)
-{
-    for (int a = 0; a < memorySize; ++a)
-        ram.getBuffer()[a] = untouched;
-}
-
-bool isUntouched(const Ram& ram)
-{
-    for (int a = 0; a < memorySize; ++a)
-        if (ram.getBuffer()[a] != untouched)
-            return false;
-    return true;
-}
+using namespace fuzzmemory;
 
 void checkRamDisk(const Ram& disk, const uint8_t* record, int size)
 {

@@ -12,27 +12,17 @@
 #include "core/Emulation.h"
 #include "core/PropertyValueList.h"
 #include "devices/RkFileLoader.h"
+#include "FuzzMemory.h"
 #include "FuzzScratchDir.h"
 #include "support/RecordingHost.h"
 
 namespace {
 
-constexpr int memorySize = 0x10000;
-constexpr uint8_t untouched = 0x5A;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using namespace fuzzmemory;
 
 void checkMemory(const Ram& ram, bool loaded, const RkFileLoader::Block& block, const uint8_t* data)
 {
-    const uint8_t* memory = ram.getBuffer();
-    for (int a = 0; a < memorySize; ++a) {
-        bool inBlock = loaded && a >= block.start && a <= block.end;
-        check(memory[a] == (inBlock ? data[block.dataOffset + a - block.start] : untouched));
-    }
+    checkBlock(ram, loaded, block.start, block.end, data, block.dataOffset);
 }
 
 } // namespace
@@ -67,8 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         // Without a machine the start runs nothing; the memory is checked the same.
         for (bool run : {false, true}) {
-            for (int a = 0; a < memorySize; ++a)
-                ram.getBuffer()[a] = untouched;
+            fill(ram);
             bool loaded = loader.loadFile(fileName, run);
             check(loaded == parsed);
             checkMemory(ram, loaded, block, data);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzMemory.h"
 #include "FuzzScratchDir.h"
 #include "bus/AddrSpace.h"
 #include "bus/Ram.h"
@@ -14,27 +15,7 @@
 #include "machines/spec/SpecFileLoader.h"
 #include "support/RecordingHost.h"
 
-namespace {
-
-constexpr int memorySize = 0x10000;
-constexpr uint8_t untouched = 0x5A;
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-void checkMemory(const Ram& ram, bool loaded, const SpecFileLoader::Program& program, const uint8_t* data)
-{
-    const uint8_t* memory = ram.getBuffer();
-    for (int a = 0; a < memorySize; ++a) {
-        bool inBlock = loaded && a >= program.start && a <= program.end;
-        check(memory[a] == (inBlock ? data[program.dataOffset + a - program.start] : untouched));
-    }
-}
-
-} // namespace
+using namespace fuzzmemory;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -60,11 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         // Without a machine the start runs nothing; the memory is checked the same.
         for (bool run : {false, true}) {
-            for (int a = 0; a < memorySize; ++a)
-                ram.getBuffer()[a] = untouched;
+            fill(ram);
             bool loaded = loader.loadFile(fileName, run);
             check(loaded == parsed);
-            checkMemory(ram, loaded, program, data);
+            checkBlock(ram, loaded, program.start, program.end, data, program.dataOffset);
         }
     }
     recordingHost().clear();

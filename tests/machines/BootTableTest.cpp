@@ -11,7 +11,9 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/lvov/LvovScreen.h"
 #include "machines/orion/OrionScreen.h"
+#include "machines/pk8000/Pk8000Screen.h"
 #include "machines/rkfamily/RkScreen.h"
 #include "machines/spec/SpecScreen.h"
 
@@ -65,10 +67,18 @@ const BootRow machines[] = {
     // Return lead on to the Monitor (tests/machines/spec).
     {"Spec", "spec/spec.conf", "spec", {{"spec/mister_orig_monitor_c000_cfff.bin", "spec/spec.rom"}},
      [] { return specGlyphs("spec/mister_orig_monitor_c000_cfff.bin"); }, 2.0, {"PROGRAM ?"}, 417, 288},
+    // The Monitor asks for the date; Return leads on to RAMFOS (tests/machines/spec).
+    {"SpecMx", "spec/specmx.conf", "specmx", {{"specmx/specimx.rom", "spec/specimx.rom"}},
+     [] { return specMxGlyphs("specmx/specimx.rom"); }, 2.0, {"V3.1/дата:"}, 417, 288},
     // The monitor unpacks its font from the ROM; the ROM disk waits for R.
     {"Orion", "orion/orion.conf", "orion",
      {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"}, {"orion/romdisk1.bin", "orion/romdisk1.bin"}},
      [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
+    {"Pk8000", "pk8000/pk8000.conf", "pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, pk8000Glyphs, 3.0,
+     {"ПК8000 BASIC  1987  версия 1.2", "46873 Bytes free", "Ok"}, 261, 288},
+    // After some six seconds of its start-up picture; the ROM's own font.
+    {"Lvov", "lvov/lvov.conf", "lvov", {{"lvov/lviv.bin", "lvov/lviv.bin"}}, [] { return lvovtest::lvovGlyphs(); },
+     8.0, {"BASIC 2.0  ПК-01 'ЛЬВIВ'", "GO"}, 256, 256},
 };
 
 std::string trimmed(const std::string& line)

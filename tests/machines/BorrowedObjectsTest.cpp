@@ -84,6 +84,14 @@ const Reference properties[] = {
     {"SpecPpi8255Circuit circuit\n", "circuit.videoRam = @", false},
     {"SpecPpi8255Circuit circuit\n", "circuit.tapeSoundSource = @", false},
     {"SpecPpi8255Circuit circuit\n", "circuit.beepSoundSource = @", false},
+    {"SpecMxColorRegister colorReg\n", "colorReg.videoRam = @", false},
+    {"SpecMxMemPageSelector selector\n", "selector.mapper = @", false},
+    {"SpecMxFddControlRegisters controls\n", "controls.fdc = @", false},
+    {"SpecMxFileLoader loader\n", "loader.ramDiskAddrSpace = @", false},
+    {"SpecMxFileLoader loader\n", "loader.pageMapper = @", false},
+    {"EurekaCore core\n", "core.beepSoundSource = @", false},
+    {"EurekaRenderer renderer\n", "renderer.videoRam = @", false},
+    {"EurekaPpi8255Circuit circuit\n", "circuit.crtRenderer = @", false},
     {"OrionCore core\n", "core.window = @", false},
     {"OrionCore core\n", "core.crtRenderer = @", false},
     {"OrionCore core\n", "core.beepSoundSource = @", false},
@@ -109,6 +117,45 @@ const Reference properties[] = {
     {"PartnerMcpgRenderer mcpgRenderer\n", "mcpgRenderer.ram = @", false},
     {"PartnerMcpgRenderer mcpgRenderer\n", "mcpgRenderer.crt = @", false},
     {"PartnerFddControlRegister fddControl\n", "fddControl.fdc = @", false},
+    {"VectorColorRegister colorRegister\n", "colorRegister.crtRenderer = @", false},
+    {"VectorCore vectorCore\n", "vectorCore.crtRenderer = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.ram = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.rom = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.ramDisk = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.cpu = @", false},
+    {"VectorAddrSpace vectorBus\n", "vectorBus.crtRenderer = @", false},
+    {"VectorRamDiskSelector selector\n", "selector.addrSpace = @", false},
+    {"VectorPpi8255Circuit vectorCircuit\n", "vectorCircuit.crtRenderer = @", false},
+    {"VectorPpi8255Circuit vectorCircuit\n", "vectorCircuit.keyboard = @", false},
+    {"VectorPpi8255Circuit vectorCircuit\n", "vectorCircuit.tapeSoundSource = @", false},
+    {"VectorPpi8255Circuit2 covoxCircuit\n", "covoxCircuit.covox = @", false},
+    {"VectorFddControlRegister fddControl\n", "fddControl.fdc = @", false},
+    {"VectorFileLoader vectorLoader\n", "vectorLoader.addrSpace = @", false},
+    {"Pk8000Renderer renderer\n", "renderer.screenMemoryBank = 0, @", false},
+    {"Pk8000Renderer renderer\n", "renderer.cpuWaits = @", false},
+    {"Pk8000Core core\n", "core.crtRenderer = @", false},
+    {"Pk8000Ppi8255Circuit2 circuit\n", "circuit.crtRenderer = @", false},
+    {"Pk8000ColorSelector selector\n", "selector.crtRenderer = @", false},
+    {"Pk8000TxtBufSelector selector\n", "selector.crtRenderer = @", false},
+    {"Pk8000SymGenBufSelector selector\n", "selector.crtRenderer = @", false},
+    {"Pk8000GrBufSelector selector\n", "selector.crtRenderer = @", false},
+    {"Pk8000ColBufSelector selector\n", "selector.crtRenderer = @", false},
+    {"Pk8000Mode1ColorMem colors\n", "colors.crtRenderer = @", false},
+    {"Pk8000Ppi8255Circuit1 circuit\n", "circuit.bank = 0, @", false},
+    {"Pk8000Ppi8255Circuit1 circuit\n", "circuit.keyboard = @", false},
+    {"Pk8000Ppi8255Circuit1 circuit\n", "circuit.tapeSoundSource = @", false},
+    {"Pk8000Ppi8255Circuit1 circuit\n", "circuit.beepSoundSource = @", false},
+    {"Pk8000InputRegister input\n", "input.keyboard = @", false},
+    {"Pk8000FddControlRegister control\n", "control.fdc = @", false},
+    {"Pk8000FdcStatusRegisters status\n", "status.fdc = @", false},
+    {"LvovCore core\n", "core.crtRenderer = @", false},
+    {"LvovRenderer renderer\n", "renderer.screenMemory = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.renderer = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.tapeSoundSource = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.mapper = @", false},
+    {"LvovPpi8255Circuit2 circuit\n", "circuit.lvovKeyboard = @", false},
+    {"LvovFileLoader loader\n", "loader.videoAddrSpace = @", false},
+    {"LvovFileLoader loader\n", "loader.ioAddrSpace = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.
@@ -119,6 +166,9 @@ const Reference creations[] = {
     {"Cpu8080 cpu\n", "PeriodicInt8080 made = @, 7, 50", false},
     {"", "Cpu8080StatusWordSpace made = @", false},
 };
+
+// The master clock of kadmi.conf, which every machine's clocks divide.
+constexpr int64_t shippedMasterClock = 240000000;
 
 // Of no class any reference above asks for but the EmuObject every one is.
 constexpr const char* wrongClass = "EmuObjectGroup notThat\n";
@@ -165,7 +215,7 @@ void expectEachRefused(const Reference (&rows)[N], std::string (*messageOf)(cons
             std::string statement = withReference(row.statement, name);
             SCOPED_TRACE(statement);
             std::string config = std::string(wrongClass) + row.setUp + statement + "\n";
-            MiniMachine m(config);
+            MiniMachine m(config, shippedMasterClock);
             EXPECT_EQ(recordingHost().log(), refusalOf(m, config, messageOf(statement)));
             EXPECT_EQ(m.find<EmuObject>("made"), nullptr);
         }

@@ -2,6 +2,7 @@
 // A machine of a few parts assembled from a configuration text in a scratch
 // directory, for tests that need the parts wired through their properties
 // and a Platform around them (core, processor, loader).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@ namespace machinetest {
 
 class MiniMachine {
 public:
-    explicit MiniMachine(const std::string& config)
+    // The master clock is the tests' usual one unless a machine needs another.
+    explicit MiniMachine(const std::string& config, int64_t frequency = 16000000) : emulation(frequency)
     {
         scratch.write("machine.conf", config);
         platform = std::make_unique<Platform>(scratch.file("machine.conf"), "m");

@@ -1,9 +1,10 @@
 #pragma once
 // A machine as the program runs it: a program directory of its own with the
 // shipped kadmi.conf and the configuration files of the machine's family
-// folder, the real firmware copied in from the shared test data under the
-// names its configuration looks for, an Emulation started from it (which
-// starts the machine), and SDL's video under the dummy driver for its window.
+// folder and of common/, the real firmware copied in from the shared test
+// data under the names its configuration looks for, an Emulation started
+// from it (which starts the machine), and SDL's video under the dummy driver
+// for its window.
 //
 // Without the firmware a test skips, except under CI, where it fails.
 #include <SDL.h>
@@ -108,10 +109,14 @@ public:
         dir = pattern;
         const std::filesystem::path data(KADMI_BINARY_DIR);
         std::filesystem::copy_file(data / "kadmi.conf", dir / "kadmi.conf");
-        std::filesystem::create_directories(dir / family);
-        for (const auto& entry : std::filesystem::directory_iterator(data / family))
-            if (entry.path().extension() == ".conf")
-                std::filesystem::copy_file(entry.path(), dir / family / entry.path().filename());
+        // The family's files, and the settings pages' groups that every
+        // machine includes.
+        for (const std::string& folder : {family, std::string("common")}) {
+            std::filesystem::create_directories(dir / folder);
+            for (const auto& entry : std::filesystem::directory_iterator(data / folder))
+                if (entry.path().extension() == ".conf")
+                    std::filesystem::copy_file(entry.path(), dir / folder / entry.path().filename());
+        }
         for (const FirmwareFile& file : firmware) {
             std::filesystem::create_directories((dir / file.programDir).parent_path());
             std::filesystem::copy_file(testDataFile(file.testData), dir / file.programDir);
@@ -145,6 +150,9 @@ public:
     // name; exactly one machine must come up.
     void start(std::vector<std::string> args = {})
     {
+        // One emulation at a time: a second start ends the first.
+        emulation.reset();
+        machine = nullptr;
         recordingHost().clear();
         argStore = std::move(args);
         argStore.insert(argStore.begin(), "kadmi-lite");

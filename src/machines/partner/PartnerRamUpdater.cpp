@@ -23,8 +23,6 @@ void PartnerRamUpdater::runStep()
         clock = parkedClock;
         return;
     }
-    uint8_t ignored = 0;
-    for (int i = 0; i < cyclesPerStep; ++i)
-        dma->dmaRequest(channel, ignored, 0);
+    dma->dmaRequests(channel, cyclesPerStep);
     clock += static_cast<uint64_t>(cyclesPerStep * clocksPerCycle) * static_cast<uint64_t>(clockDivider);
 }

@@ -3,6 +3,8 @@
 // rk86/rk86.conf with the real monitor ROM and font (see ShippedMachine).
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,36 @@ inline bool haveTestData(const std::vector<std::string>& names)
     for (const std::string& name : names)
         relatives.push_back("rk86/" + name);
     return machinetest::haveTestData(relatives);
+}
+
+// One of the optional blocks of a configuration file switched on as its
+// comment asks: the "#" removed from the run of commented statements that
+// follows the comment beginning with heading. Answers how many lines were
+// switched on.
+inline int switchOnBlock(const std::filesystem::path& file, const std::string& heading)
+{
+    std::ifstream in(file);
+    std::ostringstream out;
+    std::string line;
+    enum { before, inComment, inBlock, after } where = before;
+    int switchedOn = 0;
+    while (std::getline(in, line)) {
+        bool commentedStatement = line.size() > 1 && line[0] == '#' && line[1] != ' ' && line[1] != '#';
+        if (where == before && line.rfind(heading, 0) == 0)
+            where = inComment;
+        else if (where == inComment && commentedStatement)
+            where = inBlock;
+        else if (where == inBlock && !commentedStatement)
+            where = after;
+        if (where == inBlock) {
+            line.erase(0, 1);
+            ++switchedOn;
+        }
+        out << line << "\n";
+    }
+    in.close();
+    std::ofstream(file) << out.str();
+    return switchedOn;
 }
 
 class Rk86Machine : public testing::Test, public machinetest::ShippedMachine {

@@ -2,8 +2,6 @@
 // commented lines of the shipped rk86.conf uncommented, an image beside the
 // program, and the monitor's R command copying part of it into memory.
 #include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "Rk86Machine.h"
 #include "bus/Ram.h"
@@ -12,26 +10,6 @@
 using namespace rk86test;
 
 namespace {
-
-// Every "#" directly before a statement removed, as the file's comment asks;
-// answers how many lines were switched on.
-int switchOnCommentedStatements(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    std::ostringstream out;
-    std::string line;
-    int switchedOn = 0;
-    while (std::getline(in, line)) {
-        if (line.size() > 1 && line[0] == '#' && line[1] != ' ' && line[1] != '#') {
-            line.erase(0, 1);
-            ++switchedOn;
-        }
-        out << line << "\n";
-    }
-    in.close();
-    std::ofstream(file) << out.str();
-    return switchedOn;
-}
 
 uint8_t imageByte(int address)
 {
@@ -49,7 +27,7 @@ TEST_F(Rk86Machine, TheRomDiskIsOffAsShipped)
 
 TEST_F(Rk86Machine, SwitchedOnTheRomDiskIsReadByTheMonitor)
 {
-    ASSERT_EQ(switchOnCommentedStatements(dir / "rk86" / "rk86.conf"), 4);
+    ASSERT_EQ(switchOnBlock(dir / "rk86" / "rk86.conf", "# Optional ROM disk"), 4);
     std::string image;
     for (int address = 0; address < 0x10000; ++address)
         image += static_cast<char>(imageByte(address));

@@ -33,30 +33,34 @@ inline bool contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-class SpecMachine : public testing::Test, public machinetest::ShippedMachine {
+// A machine of the family from the shipped configuration with its firmware,
+// its screen read off the rendered picture with the given glyphs.
+class SpecFamilyMachine : public testing::Test, public machinetest::ShippedMachine {
 protected:
-    void SetUp() override
+    // Call through ASSERT_NO_FATAL_FAILURE; skips without the firmware.
+    void prepareWith(const std::vector<machinetest::FirmwareFile>& firmware, machinetest::GlyphSet (*glyphsOf)())
     {
-        const std::vector<machinetest::FirmwareFile> firmware = {{monitorRom, "spec/spec.rom"}};
         if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "Specialist test data not found in " << KADMI_TESTDATA_DIR;
+            GTEST_SKIP() << "firmware not found in " << KADMI_TESTDATA_DIR;
         ASSERT_NO_FATAL_FAILURE(prepare("spec", firmware));
-        glyphs = machinetest::specGlyphs(testData(monitorRom).string());
+        glyphs = glyphsOf();
     }
 
     void TearDown() override { tearDown(); }
 
     // The picture drawn now, as the window gets it once per host frame.
-    std::vector<std::string> screenLines()
+    CrtFrame frame()
     {
         machine->draw();
         CrtRenderer* renderer = machine->getRenderer();
-        if (!renderer)
+        return renderer ? renderer->getFrame() : CrtFrame();
+    }
+    std::vector<std::string> screenLines()
+    {
+        CrtFrame picture = frame();
+        if (!picture.pixels)
             return {};
-        CrtFrame frame = renderer->getFrame();
-        if (!frame.pixels)
-            return {};
-        return machinetest::readFrameText(frame, glyphs);
+        return machinetest::readFrameText(picture, glyphs);
     }
     std::string screenText()
     {
@@ -67,13 +71,24 @@ protected:
     }
     std::string drawn(const std::string& text) const { return machinetest::asDrawn(text, glyphs); }
 
-    // Presses and releases a host key with time for the Monitor's scan.
+    // Presses and releases a host key with time for the firmware's scan.
     void tap(HostKey key)
     {
         emulation->processKey(machine->getWindow(), key, true, 0);
         runSeconds(0.1);
         emulation->processKey(machine->getWindow(), key, false, 0);
         runSeconds(0.1);
+    }
+
+    machinetest::GlyphSet glyphs;
+};
+
+class SpecMachine : public SpecFamilyMachine {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(prepareWith({{monitorRom, "spec/spec.rom"}},
+                                            [] { return machinetest::specGlyphs(testData(monitorRom).string()); }));
     }
 
     // From the boot loader's wait for a tape to the Monitor's prompt: a key of
@@ -84,8 +99,6 @@ protected:
         tap(HK_RETURN);
         runSeconds(0.3);
     }
-
-    machinetest::GlyphSet glyphs;
 };
 
 } // namespace spectest

@@ -1,0 +1,85 @@
+#include "devices/PpiSdAdapter.h"
+
+#include "core/PropertyParsers.h"
+
+void PpiSdAdapter::reset()
+{
+    received = SdCard::idle;
+    toSend = 0;
+    strobeLevel = false;
+    bitCount = 0;
+    clockLevel = false;
+}
+
+bool PpiSdAdapter::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "type")
+        return parseSdAdapterType(values[0], type);
+    if (propertyName == "sdCard") {
+        if (!borrowObject(values[0], sdCard))
+            return false;
+        // No port of this wiring drives the chip select.
+        sdCard->setSelected(true);
+        return true;
+    }
+    return false;
+}
+
+std::string PpiSdAdapter::getPropertyValue(const std::string& propertyName)
+{
+    if (propertyName == "type")
+        return sdAdapterTypeNames[type];
+    return EmuObject::getPropertyValue(propertyName);
+}
+
+uint8_t PpiSdAdapter::getPortA()
+{
+    switch (type) {
+    case SD_ADAPTER_VELBOK:
+        return received;
+    case SD_ADAPTER_K4ZUL:
+        return received & (0x80 >> bitCount) ? 0xFF : 0x00;
+    case SD_ADAPTER_MSX:
+        break;
+    }
+    return 0xFF;
+}
+
+void PpiSdAdapter::setPortB(uint8_t value)
+{
+    if (sdCard && type == SD_ADAPTER_VELBOK)
+        toSend = value;
+}
+
+void PpiSdAdapter::setPortC(uint8_t value)
+{
+    if (!sdCard)
+        return;
+    if (type == SD_ADAPTER_VELBOK)
+        strobeVelbok(value);
+    else if (type == SD_ADAPTER_K4ZUL)
+        clockK4zul(value);
+}
+
+void PpiSdAdapter::strobeVelbok(uint8_t value)
+{
+    bool strobe = (value & velbokStrobe) != 0;
+    if (strobe && !strobeLevel && !(value & velbokInhibit))
+        received = sdCard->transfer(toSend);
+    strobeLevel = strobe;
+}
+
+void PpiSdAdapter::clockK4zul(uint8_t value)
+{
+    bool clock = (value & k4zulClock) != 0;
+    if (clock && !clockLevel) {
+        toSend = static_cast<uint8_t>(toSend << 1 | (value & k4zulData));
+        if (++bitCount == 8) {
+            received = sdCard->transfer(toSend);
+            bitCount = 0;
+        }
+    }
+    clockLevel = clock;
+}

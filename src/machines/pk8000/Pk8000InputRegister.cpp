@@ -1,0 +1,24 @@
+#include "machines/pk8000/Pk8000InputRegister.h"
+
+#include "core/Emulation.h"
+#include "core/PropertyParsers.h"
+#include "devices/WavReader.h"
+#include "machines/pk8000/Pk8000Keyboard.h"
+
+bool Pk8000InputRegister::setProperty(const std::string& propertyName, const PropertyValueList& values)
+{
+    if (EmuObject::setProperty(propertyName, values))
+        return true;
+    if (propertyName == "keyboard")
+        return borrowObject(values[0], keyboard);
+    return false;
+}
+
+uint8_t Pk8000InputRegister::readByte(int)
+{
+    uint8_t value = keyboard ? static_cast<uint8_t>(keyboard->getJoystick() & joystickBits) : 0;
+    WavReader* reader = theEmulation ? theEmulation->getWavReader() : nullptr;
+    if (reader && reader->getCurrentLevel())
+        value |= tapeInBit;
+    return value;
+}
