@@ -83,13 +83,7 @@ protected:
         CrtFrame picture = frame();
         return machinetest::readFrameText(picture, glyphsOn(picture));
     }
-    std::string screenText()
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string screenText() { return machinetest::joinedLines(screenLines()); }
 
     // Whether the screen shows the text, as it looks in the monitor's font
     // (a Cyrillic and a Latin A alike).
@@ -97,9 +91,7 @@ protected:
     {
         CrtFrame picture = frame();
         machinetest::GlyphSet glyphs = glyphsOn(picture);
-        std::string screen;
-        for (const std::string& line : machinetest::readFrameText(picture, glyphs))
-            screen += line + "\n";
+        const std::string screen = machinetest::joinedLines(machinetest::readFrameText(picture, glyphs));
         return contains(screen, machinetest::asDrawn(text, glyphs));
     }
 

@@ -58,13 +58,7 @@ protected:
     {
         return machinetest::readFrameText(machine->getRenderer()->getFrame(), fontSet(0));
     }
-    std::string pictureText() const
-    {
-        std::string text;
-        for (const std::string& line : pictureLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string pictureText() const { return machinetest::joinedLines(pictureLines()); }
     bool pictureShows(const std::string& part) const { return pictureText().find(part) != std::string::npos; }
 };
 

@@ -99,10 +99,7 @@ TEST_F(EurekaMachine, SpecialistMonitorInItsPlaceBootsAndSavesThroughTheHooks)
     const machinetest::GlyphSet glyphs = machinetest::specGlyphs(testData(monitorRom).string());
     auto screenText = [&] {
         machine->draw();
-        std::string text;
-        for (const std::string& line : machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs))
-            text += line + "\n";
-        return text;
+        return machinetest::joinedLines(machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs));
     };
     EXPECT_TRUE(contains(screenText(), "PROGRAM ?")) << screenText();
     for (HostKey key : {HK_F1, HK_RETURN}) {
@@ -143,8 +140,7 @@ TEST_F(EurekaMachine, ProgramFileFromTheCommandLineRunsOnTheSpecialistMonitor)
     runSeconds(1);
     machine->draw();
     const machinetest::GlyphSet glyphs = machinetest::specGlyphs(testData(monitorRom).string());
-    std::string text;
-    for (const std::string& line : machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs))
-        text += line + "\n";
+    const std::string text =
+        machinetest::joinedLines(machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs));
     EXPECT_TRUE(contains(text, "* * * X O N I X * * *")) << text;
 }

@@ -62,13 +62,7 @@ protected:
             return {};
         return machinetest::readFrameText(picture, glyphs);
     }
-    std::string screenText()
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string screenText() { return machinetest::joinedLines(screenLines()); }
     std::string drawn(const std::string& text) const { return machinetest::asDrawn(text, glyphs); }
 
     // Presses and releases a host key with time for the firmware's scan.
