@@ -41,16 +41,15 @@ inline std::vector<uint8_t> romDiskFile(const std::string& name)
     return {};
 }
 
-class OrionMachine : public testing::Test, public machinetest::ShippedMachine {
+class OrionMachine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override
     {
-        const std::vector<machinetest::FirmwareFile> firmware = {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"},
-                                                                  {"orion/romdisk1.bin", "orion/romdisk1.bin"},
-                                                                  {"orion/m2rk.bin", "orion/m2rk.bin"}};
-        if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "Orion test data not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("orion", firmware));
+        prepareOrSkip("orion",
+                      {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"},
+                       {"orion/romdisk1.bin", "orion/romdisk1.bin"},
+                       {"orion/m2rk.bin", "orion/m2rk.bin"}},
+                      "Orion test data");
     }
 
     // The boot loader monitor in place of the default one, under the name
@@ -62,8 +61,6 @@ protected:
         monitor = "orion/m2rk.bin";
         monitorFontOffset = machinetest::m2rkFontOffset;
     }
-
-    void TearDown() override { tearDown(); }
 
     // The picture of this moment: the core renders once per host frame.
     CrtFrame frame()

@@ -24,7 +24,7 @@ inline machinetest::GlyphSet fontSet(int set)
     return machinetest::rkGlyphsOf(std::vector<uint8_t>(font.begin() + set * fontSetSize, font.end()), 10);
 }
 
-class PartnerMachine : public testing::Test, public machinetest::ShippedMachine {
+class PartnerMachine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override
     {
@@ -34,7 +34,6 @@ protected:
             machinetest::writeBytes(dir / file.programDir, file.bytes);
         }
     }
-    void TearDown() override { tearDown(); }
 
     // Starts the machine and lets the monitor greet; nothing is reported.
     void boot(std::vector<std::string> args = {"-partner"})

@@ -32,10 +32,9 @@ const std::vector<uint8_t> testRom = {
     0xC3, 0x23, 0xC0,       // JMP $
 };
 
-class EurekaMachine : public testing::Test, public machinetest::ShippedMachine {
+class EurekaMachine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare("spec", {})); }
-    void TearDown() override { tearDown(); }
 
     void writeFile(const std::string& name, std::vector<uint8_t> bytes, size_t size)
     {
