@@ -40,6 +40,7 @@ targets=(
   "vector_file_loader -max_len=70000"
   "rk_sd_controller -max_len=4096"
   "pk8000_cas_loader -max_len=70000"
+  "lvov_file_loader -max_len=90000"
 )
 
 # A fuzzer written but left out of the list would never run.

@@ -229,7 +229,7 @@ bool AddrSpace::hasDirectPages() const
     return typeid(*this) == typeid(AddrSpace);
 }
 
-int AddrSpace::directReadTag(AddressableDevice* device, int addr)
+int AddrSpace::directTag(AddressableDevice* device, int addr, bool forWrite)
 {
     const std::type_info& type = typeid(*device);
     if (type == typeid(Ram))
@@ -238,15 +238,16 @@ int AddrSpace::directReadTag(AddressableDevice* device, int addr)
         AddrSpace* space = static_cast<AddrSpace*>(device);
         if (space->addrMask)
             addr &= space->addrMask;
+        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
         int deviceAddr;
-        int index = findRange(space->readRanges, addr, &deviceAddr);
-        return index < 0 ? 0 : directReadTag(space->readRanges.devices[index], deviceAddr);
+        int index = findRange(table, addr, &deviceAddr);
+        return index < 0 ? 0 : directTag(table.devices[index], deviceAddr, forWrite);
     }
     if (type == typeid(AddrSpaceMapper)) {
         AddressableDevice* page = static_cast<AddrSpaceMapper*>(device)->currentPageDevice();
-        return page ? directReadTag(page, addr) : 0;
+        return page ? directTag(page, addr, forWrite) : 0;
     }
-    return 0; // a Rom reports none
+    return 0; // a Rom reports none, for its reads and its ignored writes
 }
 
 void AddrSpace::buildDirectPages()
@@ -254,6 +255,7 @@ void AddrSpace::buildDirectPages()
     for (int page = 0; page < directPageCount; ++page) {
         readPages[page] = directPageOf(this, page << directPageBits, false);
         writePages[page] = directPageOf(this, page << directPageBits, true);
-        readTags[page] = readPages[page] ? directReadTag(this, page << directPageBits) : 0;
+        readTags[page] = readPages[page] ? directTag(this, page << directPageBits, false) : 0;
+        writeTags[page] = writePages[page] ? directTag(this, page << directPageBits, true) : 0;
     }
 }

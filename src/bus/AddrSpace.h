@@ -14,8 +14,8 @@
 //
 // Processors reach plain memory through its direct pages (DirectPageBus),
 // also through the selected page of an AddrSpaceMapper, whose page changes
-// then count as layout changes; directReadTags gives the access tag of the
-// memory behind each read page.
+// then count as layout changes; directReadTags and directWriteTags give the
+// access tag of the memory behind each page.
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +45,13 @@ public:
         directReadPages(); // brings the tags up to date with the pages
         return readTags;
     }
+    // The same for the write pages, so that a processor with a per-access
+    // wait model can write in place too.
+    const int* directWriteTags()
+    {
+        directWritePages();
+        return writeTags;
+    }
 
     // The host byte behind addr of device, when device is plain memory (or an
     // AddrSpace leading to it); null otherwise. For writes, *discard tells
@@ -71,11 +78,13 @@ private:
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
     bool addRangeProperty(const PropertyValueList& values, int which);
     void buildDirectPages() override;
-    // The tag that a read of addr of device reports, where plain memory serves it.
-    static int directReadTag(AddressableDevice* device, int addr);
+    // The tag that a read or a write of addr of device reports, where plain
+    // memory serves it.
+    static int directTag(AddressableDevice* device, int addr, bool forWrite);
 
     uint8_t defaultValue = 0xFF;
     RangeTable readRanges;
     RangeTable writeRanges;
     int readTags[directPageCount] = {};
+    int writeTags[directPageCount] = {};
 };

@@ -128,7 +128,7 @@ uint8_t Cpu::memReadWaited(int addr)
 {
     int tag = 0;
     uint8_t value = addrSpace ? readByteTagged(addrSpace, addr, &tag) : noBusValue;
-    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * cpuCycleWaits->accessWaits(tag));
+    chargeAccessWaits(tag);
     return value;
 }
 
@@ -137,7 +137,7 @@ void Cpu::memWriteWaited(int addr, uint8_t value)
     int tag = 0;
     if (addrSpace)
         writeByteTagged(addrSpace, addr, value, &tag);
-    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * cpuCycleWaits->accessWaits(tag));
+    chargeAccessWaits(tag);
 }
 
 uint8_t Cpu::ioRead(int port)

@@ -91,6 +91,11 @@ public:
     uint64_t runAheadLimit() const;
 
 protected:
+    // The waits of one memory access whose memory reported tag.
+    void chargeAccessWaits(int tag)
+    {
+        clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * cpuCycleWaits->accessWaits(tag));
+    }
     // The processor stops the scheduler and asks for its machine's debugger.
     void requestDebugger();
     // Tells the core of a change of the interrupt-enable output.

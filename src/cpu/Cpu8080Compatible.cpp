@@ -15,7 +15,8 @@ const int stackWithTheRest = 0;
 } // namespace
 
 Cpu8080Compatible::Cpu8080Compatible()
-    : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), stackSelection(&stackWithTheRest),
+    : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), writeTags(nullptr),
+      stackSelection(&stackWithTheRest),
       hookLists(new std::vector<CpuHook*>*[addressCount]())
 {
 }
@@ -68,11 +69,13 @@ bool Cpu8080Compatible::runHookList(uint16_t pc)
 
 void Cpu8080Compatible::rebuildBusPages()
 {
-    // Per-access waits need every access tagged, so they go the ordinary way;
-    // so does any bus without direct pages of its own.
+    // Any bus without direct pages of its own goes the ordinary way; with
+    // per-access waits so does one that does not know the tags behind its
+    // pages, which the waits are charged by.
     readPages = noDirectPages;
     writePages = noDirectPages;
     readTags = nullptr;
+    writeTags = nullptr;
     stackSelection = &stackWithTheRest;
     // A bus that maps the stack apart: the pages are its other target's, and
     // the stack goes to the bus while its selection says so. Without pages
@@ -84,13 +87,16 @@ void Cpu8080Compatible::rebuildBusPages()
             plain = target;
     // Otherwise every access takes the ordinary path, the stack's included.
     DirectPageBus* bus = dynamic_cast<DirectPageBus*>(plain);
-    if (bus && !cpuCycleWaits && bus->hasDirectPages()) {
+    // Only an AddrSpace knows the tags behind its pages; an opcode fetch
+    // from another bus's takes the ordinary tagged read.
+    AddrSpace* space = dynamic_cast<AddrSpace*>(bus);
+    if (bus && bus->hasDirectPages() && (!cpuCycleWaits || space)) {
         readPages = bus->directReadPages();
         writePages = bus->directWritePages();
-        // Only an AddrSpace knows the tags behind its pages; an opcode fetch
-        // from another bus's takes the ordinary tagged read.
-        if (AddrSpace* space = dynamic_cast<AddrSpace*>(bus))
+        if (space) {
             readTags = space->directReadTags();
+            writeTags = space->directWriteTags();
+        }
         stackSelection = selection;
     }
     busGeneration = AddrSpace::getLayoutGeneration();

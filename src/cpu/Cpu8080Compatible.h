@@ -65,21 +65,30 @@ protected:
 
     // Memory access of the hot path: a byte of a page that the bus maps
     // straight onto plain memory is read or written in place, every other one
-    // goes through memRead and memWrite. The same bytes, the same order, no
-    // call where a table serves. syncBusPages must run at the start of every
-    // step that uses them (it is one compare while nothing changes).
+    // goes through memRead and memWrite. The same bytes, the same order, the
+    // same waits, no call where a table serves. syncBusPages must run at the
+    // start of every step that uses them (it is one compare while nothing
+    // changes). With per-access waits the pages are there only where their
+    // tags are known.
     [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
     {
-        if (uint8_t* page = readPages[addr >> AddrSpace::directPageBits])
+        const int index = addr >> AddrSpace::directPageBits;
+        if (uint8_t* page = readPages[index]) {
+            if (cpuCycleWaits) [[unlikely]]
+                chargeAccessWaits(readTags[index]);
             return page[addr & AddrSpace::directPageMask];
+        }
         leftPlainMemory = true;
         return memRead(addr);
     }
     [[gnu::always_inline]] void busWrite(uint16_t addr, uint8_t value)
     {
-        if (uint8_t* page = writePages[addr >> AddrSpace::directPageBits])
+        const int index = addr >> AddrSpace::directPageBits;
+        if (uint8_t* page = writePages[index]) {
+            if (cpuCycleWaits) [[unlikely]]
+                chargeAccessWaits(writeTags[index]);
             page[addr & AddrSpace::directPageMask] = value;
-        else {
+        } else {
             leftPlainMemory = true;
             memWrite(addr, value);
         }
@@ -142,6 +151,7 @@ private:
     uint8_t* const* readPages;  // the AddrSpace's direct pages, or all null
     uint8_t* const* writePages;
     const int* readTags;        // the tags reads of the direct pages report; null: not known
+    const int* writeTags;       // the same for writes
     uint64_t busGeneration = 0; // the layout generation the pages are from
     // Non-zero while stack accesses must go to addrSpace, the rest taking the
     // pages: the decoder's own selection, or a constant 0.

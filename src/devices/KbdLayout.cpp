@@ -42,13 +42,8 @@ constexpr MachineKey jcukenTable[HK_PERIOD + 1] = {
     MK_B, MK_AT,                                      // , .:            Б Ю
 };
 
-struct KeyPair {
-    HostKey host;
-    MachineKey machine;
-};
-
 // Keys that mean the same in every positional layout.
-constexpr KeyPair commonPairs[] = {
+constexpr HostKeyPair commonPairs[] = {
     {HK_1, MK_1}, {HK_2, MK_2}, {HK_3, MK_3}, {HK_4, MK_4}, {HK_5, MK_5},
     {HK_6, MK_6}, {HK_7, MK_7}, {HK_8, MK_8}, {HK_9, MK_9}, {HK_0, MK_0},
     {HK_RETURN, MK_CR}, {HK_KP_ENTER, MK_CR},
@@ -71,16 +66,16 @@ constexpr KeyPair commonPairs[] = {
 };
 
 // The keypad when it stands in for a joystick.
-constexpr KeyPair joystickPairs[] = {
+constexpr HostKeyPair joystickPairs[] = {
     {HK_KP_8, MK_JOY_UP}, {HK_KP_2, MK_JOY_DOWN}, {HK_KP_4, MK_JOY_LEFT}, {HK_KP_6, MK_JOY_RIGHT},
     {HK_KP_5, MK_JOY_FIRE2}, {HK_KP_0, MK_JOY_FIRE2},
 };
 
 template <size_t N>
-constexpr std::array<MachineKey, hostKeyCount> indexByHostKey(const KeyPair (&pairs)[N])
+constexpr std::array<MachineKey, hostKeyCount> indexByHostKey(const HostKeyPair (&pairs)[N])
 {
     std::array<MachineKey, hostKeyCount> table{};
-    for (const KeyPair& pair : pairs)
+    for (const HostKeyPair& pair : pairs)
         table[pair.host] = pair.machine;
     return table;
 }

@@ -11,11 +11,19 @@
 //
 // The tables here are the ones every machine shares; derived layouts consult
 // them first and add their own keys.
+#include <cstddef>
+
 #include "core/EmuObject.h"
 #include "devices/MachineKey.h"
 #include "host/HostKey.h"
 
 class Keyboard;
+
+// A host key and the machine key it gives: a row of a layout's key tables.
+struct HostKeyPair {
+    HostKey host;
+    MachineKey machine;
+};
 
 class KbdLayout : public EmuObject {
 public:
@@ -43,6 +51,28 @@ public:
     static MachineKey translateCommonChar(unsigned ch, bool& shift, bool& lang);
 
 protected:
+    // The machine key that pairs give host key, MK_NONE when they give none.
+    template <size_t N>
+    static MachineKey keyFrom(const HostKeyPair (&pairs)[N], HostKey key)
+    {
+        for (const HostKeyPair& pair : pairs)
+            if (pair.host == key)
+                return pair.machine;
+        return MK_NONE;
+    }
+    // The positional translation of a layout with keys of its own around the
+    // shared tables: a key of first wins over them, one of last only fills
+    // their gaps.
+    template <size_t F, size_t L>
+    MachineKey translateAround(const HostKeyPair (&first)[F], HostKey key, const HostKeyPair (&last)[L]) const
+    {
+        if (MachineKey own = keyFrom(first, key); own != MK_NONE)
+            return own;
+        if (MachineKey common = translateCommonKey(key); common != MK_NONE)
+            return common;
+        return keyFrom(last, key);
+    }
+
     bool numpadJoystick = false;  // the keypad gives joystick keys
     bool langKeyIsToggle = false; // two language keys (MK_K98 / MK_K99) instead of MK_RUSLAT
 

@@ -163,14 +163,25 @@ void TapeRedirector::openNextFile()
 {
     if (fileOpen)
         closeFile();
-    std::string ext = extensionOf(currentFile);
-    if (!isLvovExtension(ext))
+    if (!nextLvovName(currentFile))
         return;
-    char& last = currentFile.back();
-    if (last == '9')
-        return; // the chain ends with the tenth file
-    last = last == 'T' || last == 't' ? '0' : static_cast<char>(last + 1);
     fileOpen = openByteFile();
+}
+
+bool TapeRedirector::isLvovName(const std::string& name)
+{
+    return isLvovExtension(extensionOf(name));
+}
+
+bool TapeRedirector::nextLvovName(std::string& name)
+{
+    if (!isLvovName(name))
+        return false;
+    char& last = name.back();
+    if (last == '9')
+        return false; // the chain ends with the tenth file
+    last = last == 'T' || last == 't' ? '0' : static_cast<char>(last + 1);
+    return true;
 }
 
 int TapeRedirector::getPos()

@@ -77,6 +77,12 @@ public:
     // (the file is closed or at its end), false when data follows the pattern.
     bool findPattern(const uint8_t* pattern, int len);
 
+    // A Lvov file name: its last four characters begin with ".lv" or ".LV".
+    static bool isLvovName(const std::string& name);
+    // The next name of a Lvov chain (game.lvt, game.lv0 ... game.lv9) in
+    // place; false, name unchanged, when it is no Lvov name or ends the chain.
+    static bool nextLvovName(std::string& name);
+
     const std::string& getCurrentFile() const { return currentFile; }
     const std::string& getFileName() const { return fileName; }
     const std::string& getMode() const { return mode; }

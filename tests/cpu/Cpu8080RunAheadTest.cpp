@@ -1,8 +1,9 @@
 // A step that runs ahead through plain memory must leave every device the
 // same times and the same processor state as one instruction a step: the same
-// program is run with run-ahead and with it ruled out (a per-access wait
-// model of zero waits sends every access the ordinary way), and the logs of
-// the devices around the processor must match.
+// program is run with run-ahead and with it ruled out (a bus device of its
+// own in front of the memory sends every access the ordinary way), without
+// and with waits on every memory access, and the logs of the devices around
+// the processor must match.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -13,6 +14,7 @@
 #include "bus/Ram.h"
 #include "core/AddressableDevice.h"
 #include "core/IActive.h"
+#include "core/PropertyValueList.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/CpuCycleWaits.h"
 #include "support/TestEmulation.h"
@@ -46,9 +48,26 @@ private:
     std::vector<Event>& log;
 };
 
-class NoWaits : public CpuCycleWaits {
+// A bus of its own in front of the memory: having no direct pages, every
+// access leaves plain memory and hands back to the scheduler.
+class Forwarder : public AddressableDevice {
 public:
-    int accessWaits(int tag) override { return 0; }
+    explicit Forwarder(AddressableDevice& target) : target(target) {}
+    uint8_t readByte(int addr) override { return target.readByte(addr); }
+    void writeByte(int addr, uint8_t value) override { target.writeByte(addr, value); }
+
+private:
+    AddressableDevice& target;
+};
+
+// A memory shared with a video circuit: tagged accesses wait 2 and 3 clocks
+// in turn, so the processor's clock depends on every access in order.
+class SharedMemoryWaits : public CpuCycleWaits {
+public:
+    int accessWaits(int tag) override { return tag == 1 ? 2 + (count++ & 1) : 0; }
+
+private:
+    int count = 0;
 };
 
 // clang-format off
@@ -81,6 +100,7 @@ struct Scenario {
     int cpuFrequency;            // of a 16 MHz master clock
     uint64_t beforePeriod, afterPeriod;
     bool nopsOnly;               // a sea of NOPs: clocks that meet the probes' exactly
+    bool waits;                  // the memory waits on every access
 };
 
 Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
@@ -100,11 +120,14 @@ Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
     ram.getBuffer()[0x1101] = 0xC9; // RET
     ram.getBuffer()[0x0038] = 0x23; // INX H
     ram.getBuffer()[0x0039] = 0xC9; // RET: back to the EI, HLT loop
-    NoWaits noWaits;
+    Forwarder forwarder(space);
+    SharedMemoryWaits waits;
+    if (scenario.waits) {
+        EXPECT_TRUE(ram.setProperty("tag", PropertyValueList("1")));
+        cpu.setCpuCycleWaits(&waits);
+    }
     cpu.setFrequency(scenario.cpuFrequency);
-    cpu.setAddrSpace(&space);
-    if (ruleOutRunAhead)
-        cpu.setCpuCycleWaits(&noWaits);
+    cpu.setAddrSpace(ruleOutRunAhead ? static_cast<AddressableDevice*>(&forwarder) : &space);
     cpu.setStartAddr(0x1000);
     cpu.reset();
     Probe after('a', scenario.afterPeriod, outcome.log); // registered after: loses ties
@@ -125,9 +148,11 @@ Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
 TEST(Cpu8080RunAhead, DevicesSeeTheSameTimesAsWithOneInstructionAStep)
 {
     const Scenario scenarios[] = {
-        {4000000, 400, 240, false}, // a program with I/O, calls and interrupts
-        {4000000, 37, 24, false},   // devices busier than the processor
-        {16000000, 20, 20, true},   // NOPs meeting both probes: the tie rules
+        {4000000, 400, 240, false, false}, // a program with I/O, calls and interrupts
+        {4000000, 37, 24, false, false},   // devices busier than the processor
+        {16000000, 20, 20, true, false},   // NOPs meeting both probes: the tie rules
+        {4000000, 400, 240, false, true},  // the program with waits on every access
+        {16000000, 20, 20, true, true},    // NOPs with waits
     };
     for (const Scenario& scenario : scenarios) {
         Outcome ahead = run(false, scenario);

@@ -7,6 +7,7 @@
 
 #include "cpu/CpuCycleWaits.h"
 #include "cpu/CpuWaits.h"
+#include "bus/AddrSpaceMapper.h"
 #include "bus/Rom.h"
 #include "core/PlatformCore.h"
 #include "cpu/Disasm8080.h"
@@ -584,6 +585,64 @@ TEST_F(Cpu8080Test, RomPagesIgnoreWrites)
     setA(0x99);
     step();
     EXPECT_EQ(mem()[0x2000], 0x00);
+}
+
+TEST_F(Cpu8080Test, AccessWaitsOnDirectPagesTakeTheTagOfEachMemory)
+{
+    // Tagged RAM below, an untagged Rom above, both reached in place: the
+    // waits of each access follow the memory it reaches, as they would one
+    // access at a time.
+    CountingAccessWaits waits;
+    ASSERT_TRUE(ram.setProperty("tag", PropertyValueList("2")));
+    Rom rom("no-such-rom-file.bin", 0x100);
+    AddrSpace mixed;
+    mixed.addRange(0, 0x7FFF, &ram, 0);
+    mixed.addReadRange(0x8000, 0x80FF, &rom, 0);
+    cpu.setAddrSpace(&mixed);
+    cpu.setCpuCycleWaits(&waits);
+    load({0x2A, 0x00, 0x80}); // LHLD 8000: code in RAM, the word from the Rom
+    EXPECT_EQ(step(), 16 + 5);
+    // Opcode and operand, the high byte, the operand again, the low byte.
+    EXPECT_EQ(waits.tags, (std::vector<int>{2, 2, 2, 0, 2, 2, 0}));
+    EXPECT_EQ(cpu.getHL(), 0xFFFF);
+}
+
+TEST_F(Cpu8080Test, AccessWaitsFollowTheMappersSelectedPage)
+{
+    // Two pages of memories with tags of their own behind a mapper: a switch
+    // of page between two steps is taken up by the next one, tags and all.
+    CountingAccessWaits waits;
+    Ram first(0x10000), second(0x10000);
+    ASSERT_TRUE(first.setProperty("tag", PropertyValueList("2")));
+    ASSERT_TRUE(second.setProperty("tag", PropertyValueList("3")));
+    AddrSpace firstSpace, secondSpace;
+    firstSpace.addRange(0, 0xFFFF, &first, 0);
+    secondSpace.addRange(0, 0xFFFF, &second, 0);
+    AddrSpaceMapper mapper(2);
+    ASSERT_TRUE(mapper.setPage(0, &firstSpace));
+    ASSERT_TRUE(mapper.setPage(1, &secondSpace));
+    AddrSpace bus;
+    bus.addRange(0, 0xFFFF, &mapper, 0);
+    cpu.setAddrSpace(&bus);
+    cpu.setCpuCycleWaits(&waits);
+    const struct {
+        int page;
+        uint8_t value;
+    } steps[] = {{0, 0x11}, {1, 0x22}, {0, 0x33}};
+    for (const auto& s : steps) {
+        mapper.setCurPage(s.page);
+        Ram& memory = s.page ? second : first;
+        const uint8_t sta[] = {0x32, 0x00, 0x20}; // STA 2000
+        std::copy(std::begin(sta), std::end(sta), memory.getBuffer() + codeAddr);
+        cpu.setPC(codeAddr);
+        setA(s.value);
+        waits.tags.clear();
+        EXPECT_EQ(step(), 13 + (s.page ? 0 : 4)) << s.page;
+        EXPECT_EQ(waits.tags, std::vector<int>(4, s.page ? 3 : 2)) << s.page;
+        EXPECT_EQ(memory.getBuffer()[0x2000], s.value) << s.page;
+    }
+    EXPECT_EQ(first.getBuffer()[0x2000], 0x33);
+    EXPECT_EQ(second.getBuffer()[0x2000], 0x22);
 }
 
 } // namespace

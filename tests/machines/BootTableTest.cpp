@@ -11,6 +11,7 @@
 #include "devices/CrtRenderer.h"
 #include "machines/FrameText.h"
 #include "machines/ShippedMachine.h"
+#include "machines/lvov/LvovScreen.h"
 #include "machines/orion/OrionScreen.h"
 #include "machines/pk8000/Pk8000Screen.h"
 #include "machines/rkfamily/RkScreen.h"
@@ -75,6 +76,9 @@ const BootRow machines[] = {
      [] { return orionGlyphs("orion/m2_2rk.bin"); }, 2.0, {"ОРИОН-128.2", "=>"}, 384, 256},
     {"Pk8000", "pk8000/pk8000.conf", "pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, pk8000Glyphs, 3.0,
      {"ПК8000 BASIC  1987  версия 1.2", "46873 Bytes free", "Ok"}, 261, 288},
+    // After some six seconds of its start-up picture; the ROM's own font.
+    {"Lvov", "lvov/lvov.conf", "lvov", {{"lvov/lviv.bin", "lvov/lviv.bin"}}, [] { return lvovtest::lvovGlyphs(); },
+     8.0, {"BASIC 2.0  ПК-01 'ЛЬВIВ'", "GO"}, 256, 256},
 };
 
 std::string trimmed(const std::string& line)

@@ -148,6 +148,14 @@ const Reference properties[] = {
     {"Pk8000InputRegister input\n", "input.keyboard = @", false},
     {"Pk8000FddControlRegister control\n", "control.fdc = @", false},
     {"Pk8000FdcStatusRegisters status\n", "status.fdc = @", false},
+    {"LvovCore core\n", "core.crtRenderer = @", false},
+    {"LvovRenderer renderer\n", "renderer.screenMemory = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.renderer = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.tapeSoundSource = @", false},
+    {"LvovPpi8255Circuit1 circuit\n", "circuit.mapper = @", false},
+    {"LvovPpi8255Circuit2 circuit\n", "circuit.lvovKeyboard = @", false},
+    {"LvovFileLoader loader\n", "loader.videoAddrSpace = @", false},
+    {"LvovFileLoader loader\n", "loader.ioAddrSpace = @", false},
 };
 
 // Creators whose parameter names an object refuse to build.

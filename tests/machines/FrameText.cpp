@@ -25,12 +25,17 @@ CellKey glyphKey(const GlyphSet& glyphs, int code)
     return key;
 }
 
+bool isLit(const GlyphSet& glyphs, uint32_t pixel)
+{
+    return glyphs.ink < 0 ? pixel != glyphs.background : pixel == static_cast<uint32_t>(glyphs.ink);
+}
+
 CellKey cellKey(const CrtFrame& frame, const GlyphSet& glyphs, int left, int top)
 {
     CellKey key(static_cast<size_t>(glyphs.lines));
     for (int line = 0; line < glyphs.lines; ++line)
         for (int x = 0; x < glyphs.width; ++x)
-            if (frame.pixels[(top + line) * frame.width + left + x] != glyphs.background)
+            if (isLit(glyphs, frame.pixels[(top + line) * frame.width + left + x]))
                 key[static_cast<size_t>(line)] |= static_cast<uint8_t>(1u << x);
     return key;
 }

@@ -21,6 +21,7 @@ struct GlyphSet {
     int cellWidth = 8;                 // pitch of the character cells on the picture
     int cellHeight = 8;
     uint32_t background = 0;           // any other pixel is lit
+    int64_t ink = -1;                  // when not -1, only pixels of this colour are lit
     std::string (*textOf)(int code) = nullptr; // what a code reads as
 };
 

@@ -4,35 +4,21 @@
 
 namespace {
 
-struct KeyPair {
-    HostKey host;
-    MachineKey machine;
-};
-
 // Taken before the shared tables, which give these keys otherwise.
-constexpr KeyPair firstKeys[] = {
+constexpr HostKeyPair firstKeys[] = {
     {HK_PAGEUP, MK_RUSLAT},
     {HK_DELETE, MK_K81},
     {HK_INSERT, MK_K80},
 };
 
 // The keys beyond the shared tables.
-constexpr KeyPair extraKeys[] = {
+constexpr HostKeyPair extraKeys[] = {
     {HK_F6, MK_K75},          {HK_F8, MK_K77},      {HK_F10, MK_K76},     {HK_F11, MK_K79},
     {HK_F12, MK_K78},         {HK_KP_DIVIDE, MK_K81}, {HK_KP_MULTIPLY, MK_K80}, {HK_KP_MINUS, MK_K67},
     {HK_KP_1, MK_K66},        {HK_KP_3, MK_K84},    {HK_KP_5, MK_K87},    {HK_KP_7, MK_K82},
     {HK_KP_9, MK_K83},        {HK_KP_0, MK_K86},    {HK_KP_PERIOD, MK_K85}, {HK_LCTRL, MK_CTRL},
     {HK_RCTRL, MK_CTRL},      {HK_MENU, MK_K77},
 };
-
-template <size_t N>
-MachineKey lookUp(const KeyPair (&pairs)[N], HostKey key)
-{
-    for (const KeyPair& pair : pairs)
-        if (pair.host == key)
-            return pair.machine;
-    return MK_NONE;
-}
 
 bool isDigitKey(MachineKey key)
 {
@@ -59,13 +45,7 @@ std::string Pk8000KbdLayout::getPropertyValue(const std::string& propertyName)
 
 MachineKey Pk8000KbdLayout::translateKey(HostKey key)
 {
-    MachineKey first = lookUp(firstKeys, key);
-    if (first != MK_NONE)
-        return first;
-    MachineKey common = translateCommonKey(key);
-    if (common != MK_NONE)
-        return common;
-    return lookUp(extraKeys, key);
+    return translateAround(firstKeys, key, extraKeys);
 }
 
 MachineKey Pk8000KbdLayout::translateChar(unsigned ch, HostKey key, bool& shift, bool& lang)
