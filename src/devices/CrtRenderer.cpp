@@ -1,5 +1,6 @@
 #include "devices/CrtRenderer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/PropertyParsers.h"
@@ -19,7 +20,21 @@ bool CrtRenderer::setProperty(const std::string& propertyName, const PropertyVal
     if (propertyName == "secondaryRenderer") {
         return borrowObject(values[0], secondaryRenderer);
     }
+    if (propertyName == "colorMode" && !colorModeNames.empty()) {
+        const auto word = std::find(colorModeNames.begin(), colorModeNames.end(), values[0].asString());
+        if (word == colorModeNames.end())
+            return false;
+        chooseColorMode(static_cast<int>(word - colorModeNames.begin()));
+        return true;
+    }
     return false;
+}
+
+std::string CrtRenderer::getPropertyValue(const std::string& propertyName)
+{
+    if (propertyName == "colorMode" && !colorModeNames.empty())
+        return colorModeNames[static_cast<size_t>(colorModeNumber())];
+    return EmuObject::getPropertyValue(propertyName);
 }
 
 CrtFrame CrtRenderer::getFrame()

@@ -3,7 +3,13 @@
 // and the one before it, and hands them to the window as a CrtFrame. The user's
 // toggles (alternate rendering, colour mode, visible area) arrive here as
 // virtual calls that each renderer overrides as its hardware allows.
+//
+// A renderer with colour modes names them by words: "colorMode" chooses the
+// mode and reads it back by its word, and refuses any other. A renderer that
+// names none has no such property.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/EmuObject.h"
 #include "devices/CrtFrame.h"
@@ -13,6 +19,7 @@ public:
     ~CrtRenderer() override;
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
+    std::string getPropertyValue(const std::string& propertyName) override;
 
     virtual void renderFrame() = 0;
     virtual CrtFrame getFrame();
@@ -35,6 +42,16 @@ protected:
     void swapBuffers();
     void samePictureAsBefore() { pictureNo = prevPictureNo; }
 
+    // The words of the colour modes, in the order of the modes' numbers, and
+    // the renderer's present mode by its number.
+    template <size_t N>
+    void nameColorModes(const char* const (&words)[N])
+    {
+        colorModeNames = words;
+    }
+    virtual int colorModeNumber() const { return 0; }
+    virtual void chooseColorMode(int number) {}
+
     CrtRenderer* secondaryRenderer = nullptr; // follows this one's visible area; not owned
     uint32_t* pixels = nullptr;               // frame being built, owned
     int width = 0;
@@ -51,6 +68,7 @@ protected:
     uint64_t prevPictureNo = 0;
 
 private:
+    std::span<const char* const> colorModeNames; // none: no "colorMode"
     // The last number given, by any renderer: a window shown the frames of
     // another renderer never takes one picture for another.
     static uint64_t picturesNumbered;

@@ -87,14 +87,6 @@ std::string trimmed(const std::string& line)
     return first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(' ') - first + 1);
 }
 
-std::string joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // True when the expected lines appear in this order among the screen's lines,
 // each compared as it looks in the machine's font.
 bool showsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected,
@@ -136,7 +128,7 @@ TEST_P(BootTable, GreetsAndPromptsOnTheRenderedPicture)
     const GlyphSet glyphs = row.glyphs();
     ASSERT_FALSE(glyphs.bytes.empty());
     std::vector<std::string> lines = readFrameText(frame, glyphs);
-    EXPECT_TRUE(showsInOrder(lines, row.screen, glyphs)) << joined(lines);
+    EXPECT_TRUE(showsInOrder(lines, row.screen, glyphs)) << joinedLines(lines);
     EXPECT_EQ(frame.width, row.frameWidth);
     EXPECT_EQ(frame.height, row.frameHeight);
     EXPECT_EQ(recordingHost().log(), "");

@@ -186,4 +186,28 @@ std::string asDrawn(const std::string& text, const GlyphSet& glyphs)
     return result;
 }
 
+std::string joinedLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::string koiCapital(int letter)
+{
+    static const char* const capitals[] = {"Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й",
+                                           "К", "Л", "М", "Н", "О", "П", "Я", "Р", "С", "Т", "У",
+                                           "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "Ъ"};
+    return capitals[letter];
+}
+
+std::string koiSmallLetter(int letter)
+{
+    static const char* const small[] = {"ю", "а", "б", "ц", "д", "е", "ф", "г", "х", "и", "й",
+                                        "к", "л", "м", "н", "о", "п", "я", "р", "с", "т", "у",
+                                        "ж", "в", "ь", "ы", "з", "ш", "э", "щ", "ч", "ъ"};
+    return small[letter];
+}
+
 } // namespace machinetest

@@ -40,4 +40,12 @@ std::vector<std::string> readFrameText(const CrtFrame& frame, const GlyphSet& gl
 // glyphs look alike (a Latin and a Cyrillic A) read as the same one.
 std::string asDrawn(const std::string& text, const GlyphSet& glyphs);
 
+// The lines as one text, each ended by a newline.
+std::string joinedLines(const std::vector<std::string>& lines);
+
+// The Cyrillic letters of the KOI character sets, in their order there: the
+// 32 from Ю to Ъ, as capitals or as small letters.
+std::string koiCapital(int letter);
+std::string koiSmallLetter(int letter);
+
 } // namespace machinetest

@@ -237,4 +237,21 @@ private:
     std::vector<char*> argPointers;
 };
 
+// The fixture of a test on a shipped machine; the machine ends with the test.
+class ShippedMachineTest : public testing::Test, public ShippedMachine {
+protected:
+    void TearDown() override { tearDown(); }
+
+    // The program directory, as prepare makes it; without the firmware the
+    // test is skipped as "<what> not found in" the shared test data. Call
+    // from SetUp, through ASSERT_NO_FATAL_FAILURE when more follows; a test
+    // skipped here has IsSkipped() true.
+    void prepareOrSkip(const std::string& family, const std::vector<FirmwareFile>& firmware, const std::string& what)
+    {
+        if (!haveFirmware(firmware))
+            GTEST_SKIP() << what << " not found in " << KADMI_TESTDATA_DIR;
+        ASSERT_NO_FATAL_FAILURE(prepare(family, firmware));
+    }
+};
+
 } // namespace machinetest

@@ -1,6 +1,5 @@
 #include "machines/apogey/ApogeyRenderer.h"
 
-#include "core/PropertyParsers.h"
 #include "devices/PixelColors.h"
 
 using namespace pixel;
@@ -16,31 +15,18 @@ ApogeyRenderer::ApogeyRenderer()
     useRkFamilyFont();
     ltenFromNextChar = false;
     reverseEnabled = true;
+    nameColorModes(colorModeWords);
     setColorMode(true);
 }
 
-bool ApogeyRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
+int ApogeyRenderer::colorModeNumber() const
 {
-    if (Crt8275Renderer::setProperty(propertyName, values))
-        return true;
-    if (propertyName == "colorMode") {
-        int mode = parseEnum(values[0], colorModeWords);
-        if (mode < 0)
-            return false;
-        setColorMode(mode == colorWord);
-        return true;
-    }
-    return false;
+    return colorMode ? colorWord : monoWord;
 }
 
-std::string ApogeyRenderer::getPropertyValue(const std::string& propertyName)
+void ApogeyRenderer::chooseColorMode(int number)
 {
-    std::string value = Crt8275Renderer::getPropertyValue(propertyName);
-    if (!value.empty())
-        return value;
-    if (propertyName == "colorMode")
-        return colorModeWords[colorMode ? colorWord : monoWord];
-    return std::string();
+    setColorMode(number == colorWord);
 }
 
 void ApogeyRenderer::toggleColorMode()

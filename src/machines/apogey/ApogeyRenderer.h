@@ -17,13 +17,13 @@ class ApogeyRenderer : public Crt8275Renderer {
 public:
     ApogeyRenderer();
 
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    std::string getPropertyValue(const std::string& propertyName) override;
     void toggleColorMode() override;
 
     bool isColor() const { return colorMode; }
 
 protected:
+    int colorModeNumber() const override;
+    void chooseColorMode(int number) override;
     const uint8_t* fontFor(bool gpa0, bool gpa1, bool highlight) override;
     const uint8_t* altFontFor(bool gpa0, bool gpa1, bool highlight) override;
     uint32_t fgColorFor(bool gpa0, bool gpa1, bool highlight) override;

@@ -1,10 +1,7 @@
 #include "machines/mikro80/Mikro80TapeRegister.h"
 
-#include "core/Emulation.h"
-#include "core/Platform.h"
-#include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
-#include "devices/WavReader.h"
+#include "devices/TapeLines.h"
 #include "host/GeneralSoundSource.h"
 
 bool Mikro80TapeRegister::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -19,15 +16,10 @@ bool Mikro80TapeRegister::setProperty(const std::string& propertyName, const Pro
 
 void Mikro80TapeRegister::writeByte(int, uint8_t value)
 {
-    bool level = (value & tapeBit) != 0;
-    if (tapeSoundSource)
-        tapeSoundSource->setValue(level);
-    if (platform && platform->getCore())
-        platform->getCore()->setTapeOut(level);
+    setTapeOutput(platform, tapeSoundSource, (value & tapeBit) != 0);
 }
 
 uint8_t Mikro80TapeRegister::readByte(int)
 {
-    WavReader* reader = theEmulation->getWavReader();
-    return reader && reader->getCurrentLevel() ? tapeBit : 0;
+    return tapeInputLevel() ? tapeBit : 0;
 }

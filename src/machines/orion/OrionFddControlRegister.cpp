@@ -7,23 +7,19 @@ namespace {
 const char* const typeWords[] = {"standart", "spdos"};
 }
 
-void OrionFddControlRegister::writeByte(int, uint8_t value)
+void OrionFddControlRegister::control(Fdc1793& fdc, int, uint8_t value)
 {
-    if (!fdc)
-        return;
-    fdc->setDrive(value & driveBit);
+    fdc.setDrive(value & driveBit);
     if (spdos)
-        fdc->setHead((value >> spdosSideShift) & 1);
+        fdc.setHead((value >> spdosSideShift) & 1);
     else
-        fdc->setHead(1 - ((value >> standartSideShift) & 1));
+        fdc.setHead(1 - ((value >> standartSideShift) & 1));
 }
 
 bool OrionFddControlRegister::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (AddressableDevice::setProperty(propertyName, values))
+    if (FddControlRegister::setProperty(propertyName, values))
         return true;
-    if (propertyName == "fdc")
-        return borrowObject(values[0], fdc);
     if (propertyName == "type") {
         // A misspelt board would silently keep the other wiring of the side.
         int word = parseEnum(values[0], typeWords);

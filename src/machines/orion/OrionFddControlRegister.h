@@ -9,20 +9,19 @@
 //
 // Properties (offered to AddressableDevice first): "fdc" (an Fdc1793 name),
 // "type" ("standart" or "spdos").
-#include "core/AddressableDevice.h"
+#include "devices/FddControlRegister.h"
 
-class Fdc1793;
-
-class OrionFddControlRegister : public AddressableDevice {
+class OrionFddControlRegister : public FddControlRegister {
 public:
     static constexpr uint8_t driveBit = 0x01;
     static constexpr int spdosSideShift = 1;
     static constexpr int standartSideShift = 4;
 
-    void writeByte(int addr, uint8_t value) override;
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
+protected:
+    void control(Fdc1793& fdc, int addr, uint8_t value) override;
+
 private:
-    Fdc1793* fdc = nullptr; // not owned
     bool spdos = false;
 };

@@ -59,6 +59,7 @@ OrionRenderer::OrionRenderer()
     width = prevWidth = pictureWidth;
     height = prevHeight = pictureHeight;
     aspectRatio = pictureAspect;
+    nameColorModes(colorModeWords);
 }
 
 bool OrionRenderer::bigEnough(const Ram* ram)
@@ -97,13 +98,6 @@ bool OrionRenderer::setProperty(const std::string& propertyName, const PropertyV
         return setScreenMemory(findObjectAs<Ram>(values[0]));
     if (propertyName == "colorMemory")
         return setColorMemory(findObjectAs<Ram>(values[0]));
-    if (propertyName == "colorMode") {
-        int word = parseEnum(values[0], colorModeWords);
-        if (word < 0)
-            return false;
-        colorMode = word == 1;
-        return true;
-    }
     if (propertyName == "visibleArea")
         return parseYesNo(values[0], visibleArea);
     return false;
@@ -111,8 +105,6 @@ bool OrionRenderer::setProperty(const std::string& propertyName, const PropertyV
 
 std::string OrionRenderer::getPropertyValue(const std::string& propertyName)
 {
-    if (propertyName == "colorMode")
-        return colorModeWords[colorMode ? 1 : 0];
     if (propertyName == "visibleArea")
         return yesNo(visibleArea);
     if (propertyName == "crtMode")

@@ -66,6 +66,10 @@ public:
     int getMode() const { return mode; }
     int getPaletteSelect() const { return paletteSelect; }
 
+protected:
+    int colorModeNumber() const override { return colorMode ? 1 : 0; }
+    void chooseColorMode(int number) override { colorMode = number == 1; }
+
 private:
     // How a frame buffer was last drawn: the registers and memories it was
     // drawn from and a copy of the bytes it shows.

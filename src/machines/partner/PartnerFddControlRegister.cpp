@@ -1,22 +1,9 @@
 #include "machines/partner/PartnerFddControlRegister.h"
 
-#include "core/PropertyParsers.h"
 #include "devices/Fdc1793.h"
 
-bool PartnerFddControlRegister::setProperty(const std::string& propertyName, const PropertyValueList& values)
+void PartnerFddControlRegister::control(Fdc1793& fdc, int, uint8_t value)
 {
-    if (EmuObject::setProperty(propertyName, values))
-        return true;
-    if (propertyName == "fdc") {
-        return borrowObject(values[0], fdc);
-    }
-    return false;
-}
-
-void PartnerFddControlRegister::writeByte(int, uint8_t value)
-{
-    if (!fdc)
-        return;
-    fdc->setDrive((value & driveBBit) ? 1 : 0);
-    fdc->setHead((value & sideBit) ? 1 : 0);
+    fdc.setDrive((value & driveBBit) ? 1 : 0);
+    fdc.setHead((value & sideBit) ? 1 : 0);
 }

@@ -5,18 +5,15 @@
 //
 // Property (offered to EmuObject first): "fdc" (the Fdc1793). Without one,
 // writes go nowhere.
-#include "core/AddressableDevice.h"
+#include "devices/FddControlRegister.h"
 
-class Fdc1793;
-
-class PartnerFddControlRegister : public AddressableDevice {
+class PartnerFddControlRegister : public FddControlRegister {
 public:
     static constexpr uint8_t driveBBit = 0x08;
     static constexpr uint8_t sideBit = 0x80;
 
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    void writeByte(int addr, uint8_t value) override;
+    PartnerFddControlRegister() : FddControlRegister(false) {}
 
-private:
-    Fdc1793* fdc = nullptr; // not owned
+protected:
+    void control(Fdc1793& fdc, int addr, uint8_t value) override;
 };

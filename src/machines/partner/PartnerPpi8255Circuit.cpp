@@ -1,6 +1,7 @@
 #include "machines/partner/PartnerPpi8255Circuit.h"
 
 #include "core/PropertyParsers.h"
+#include "devices/TapeLines.h"
 #include "machines/partner/PartnerCore.h"
 #include "machines/rkfamily/RkKeyboard.h"
 

@@ -1,8 +1,7 @@
 #include "machines/pk8000/Pk8000InputRegister.h"
 
-#include "core/Emulation.h"
 #include "core/PropertyParsers.h"
-#include "devices/WavReader.h"
+#include "devices/TapeLines.h"
 #include "machines/pk8000/Pk8000Keyboard.h"
 
 bool Pk8000InputRegister::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -17,8 +16,7 @@ bool Pk8000InputRegister::setProperty(const std::string& propertyName, const Pro
 uint8_t Pk8000InputRegister::readByte(int)
 {
     uint8_t value = keyboard ? static_cast<uint8_t>(keyboard->getJoystick() & joystickBits) : 0;
-    WavReader* reader = theEmulation ? theEmulation->getWavReader() : nullptr;
-    if (reader && reader->getCurrentLevel())
+    if (tapeInputLevel())
         value |= tapeInBit;
     return value;
 }

@@ -1,9 +1,8 @@
 #include "machines/pk8000/Pk8000Ppi8255Circuit1.h"
 
 #include "bus/AddrSpaceMapper.h"
-#include "core/Platform.h"
-#include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
+#include "devices/TapeLines.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/pk8000/Pk8000Keyboard.h"
 
@@ -61,9 +60,5 @@ void Pk8000Ppi8255Circuit1::setPortC(uint8_t value)
         keyboard->setRow(value & rowBits);
     if (beepSoundSource)
         beepSoundSource->setValue((value & beeperBit) != 0);
-    const bool tapeLevel = (value & tapeOutBit) != 0;
-    if (tapeSoundSource)
-        tapeSoundSource->setValue(tapeLevel);
-    if (platform && platform->getCore())
-        platform->getCore()->setTapeOut(tapeLevel);
+    setTapeOutput(platform, tapeSoundSource, (value & tapeOutBit) != 0);
 }

@@ -1,6 +1,5 @@
 #include "machines/rk86/Rk86Renderer.h"
 
-#include "core/PropertyParsers.h"
 #include "devices/PixelColors.h"
 
 using namespace pixel;
@@ -17,30 +16,7 @@ Rk86Renderer::Rk86Renderer()
     highlightFromNextChar = true;
     gpaFromNextChar = true;
     reverseEnabled = true;
-}
-
-bool Rk86Renderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
-{
-    if (Crt8275Renderer::setProperty(propertyName, values))
-        return true;
-    if (propertyName == "colorMode") {
-        int mode = parseEnum(values[0], colorModeWords);
-        if (mode < 0)
-            return false;
-        colorMode = mode;
-        return true;
-    }
-    return false;
-}
-
-std::string Rk86Renderer::getPropertyValue(const std::string& propertyName)
-{
-    std::string value = Crt8275Renderer::getPropertyValue(propertyName);
-    if (!value.empty())
-        return value;
-    if (propertyName == "colorMode")
-        return colorModeWords[colorMode];
-    return std::string();
+    nameColorModes(colorModeWords);
 }
 
 void Rk86Renderer::toggleColorMode()

@@ -18,13 +18,13 @@ public:
 
     Rk86Renderer();
 
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    std::string getPropertyValue(const std::string& propertyName) override;
     void toggleColorMode() override;
 
     int getColorMode() const { return colorMode; }
 
 protected:
+    int colorModeNumber() const override { return colorMode; }
+    void chooseColorMode(int number) override { colorMode = number; }
     const uint8_t* fontFor(bool gpa0, bool gpa1, bool highlight) override;
     const uint8_t* altFontFor(bool gpa0, bool gpa1, bool highlight) override;
     uint32_t fgColorFor(bool gpa0, bool gpa1, bool highlight) override;

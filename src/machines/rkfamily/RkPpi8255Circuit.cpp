@@ -1,10 +1,7 @@
 #include "machines/rkfamily/RkPpi8255Circuit.h"
 
-#include "core/Emulation.h"
-#include "core/Platform.h"
-#include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
-#include "devices/WavReader.h"
+#include "devices/TapeLines.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/rkfamily/RkKeyboard.h"
 
@@ -23,12 +20,6 @@ bool RkPpi8255Circuit::setProperty(const std::string& propertyName, const Proper
         return borrowObject(values[0], tapeSoundSource);
     }
     return false;
-}
-
-bool RkPpi8255Circuit::tapeInputLevel()
-{
-    WavReader* reader = theEmulation->getWavReader();
-    return reader && reader->getCurrentLevel();
 }
 
 uint8_t RkPpi8255Circuit::getPortA()
@@ -63,9 +54,5 @@ void RkPpi8255Circuit::setPortB(uint8_t value)
 
 void RkPpi8255Circuit::setPortC(uint8_t value)
 {
-    bool level = (value & tapeOutBit) != 0;
-    if (tapeSoundSource)
-        tapeSoundSource->setValue(level);
-    if (platform && platform->getCore())
-        platform->getCore()->setTapeOut(level);
+    setTapeOutput(platform, tapeSoundSource, (value & tapeOutBit) != 0);
 }

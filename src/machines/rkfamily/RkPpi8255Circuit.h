@@ -29,9 +29,6 @@ public:
     void setPortC(uint8_t value) override;
 
 protected:
-    // The tape player's level at the current emulated time.
-    static bool tapeInputLevel();
-
     RkKeyboard* rkKeyboard = nullptr;               // not owned
     GeneralSoundSource* tapeSoundSource = nullptr; // not owned, may be null
 };

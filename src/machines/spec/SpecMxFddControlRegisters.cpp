@@ -1,6 +1,5 @@
 #include "machines/spec/SpecMxFddControlRegisters.h"
 
-#include "core/PropertyParsers.h"
 #include "devices/Fdc1793.h"
 
 namespace {
@@ -8,26 +7,14 @@ constexpr int sideRegister = 2;
 constexpr int driveRegister = 3;
 } // namespace
 
-bool SpecMxFddControlRegisters::setProperty(const std::string& propertyName, const PropertyValueList& values)
+void SpecMxFddControlRegisters::control(Fdc1793& fdc, int addr, uint8_t value)
 {
-    if (AddressableDevice::setProperty(propertyName, values))
-        return true;
-    if (propertyName == "fdc") {
-        return borrowObject(values[0], fdc);
-    }
-    return false;
-}
-
-void SpecMxFddControlRegisters::writeByte(int addr, uint8_t value)
-{
-    if (!fdc)
-        return;
     switch (addr & 3) {
     case sideRegister:
-        fdc->setHead(value & 1);
+        fdc.setHead(value & 1);
         break;
     case driveRegister:
-        fdc->setDrive(value & 1);
+        fdc.setDrive(value & 1);
         break;
     default:
         break;

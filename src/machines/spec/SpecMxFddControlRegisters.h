@@ -9,15 +9,9 @@
 //   3  bit 0: the drive (0 or 1)
 //
 // Property: "fdc" (an Fdc1793). Without it writes are ignored.
-#include "core/AddressableDevice.h"
+#include "devices/FddControlRegister.h"
 
-class Fdc1793;
-
-class SpecMxFddControlRegisters : public AddressableDevice {
-public:
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    void writeByte(int addr, uint8_t value) override;
-
-private:
-    Fdc1793* fdc = nullptr; // not owned
+class SpecMxFddControlRegisters : public FddControlRegister {
+protected:
+    void control(Fdc1793& fdc, int addr, uint8_t value) override;
 };

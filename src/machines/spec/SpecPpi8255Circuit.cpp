@@ -1,10 +1,7 @@
 #include "machines/spec/SpecPpi8255Circuit.h"
 
-#include "core/Emulation.h"
-#include "core/Platform.h"
-#include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
-#include "devices/WavReader.h"
+#include "devices/TapeLines.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/spec/SpecKeyboard.h"
 #include "machines/spec/SpecVideoRam.h"
@@ -13,13 +10,6 @@ namespace {
 constexpr uint16_t portALines = 0x00FF;
 constexpr uint16_t portCLoLines = 0x0F00;
 constexpr int rowShift = 2; // row r on port B bit r + 2
-
-// The tape player's level at the current emulated time.
-bool tapeInputLevel()
-{
-    WavReader* reader = theEmulation->getWavReader();
-    return reader && reader->getCurrentLevel();
-}
 } // namespace
 
 bool SpecPpi8255Circuit::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -71,11 +61,7 @@ void SpecPpi8255Circuit::setPortC(uint8_t value)
     driveColumns();
     if (beepSoundSource)
         beepSoundSource->setValue(value & beeperBit);
-    const bool tapeOut = (value & tapeOutBit) != 0;
-    if (tapeSoundSource)
-        tapeSoundSource->setValue(tapeOut);
-    if (platform && platform->getCore())
-        platform->getCore()->setTapeOut(tapeOut);
+    setTapeOutput(platform, tapeSoundSource, (value & tapeOutBit) != 0);
     if (videoRam)
         videoRam->setColor(value & colorBits);
 }

@@ -24,6 +24,11 @@ constexpr uint32_t specMxPalette[16] = {0x000000, 0x0000C0, 0x00C000, 0x00C0C0, 
                                         0x808080, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
 } // namespace
 
+SpecRenderer::SpecRenderer()
+{
+    nameColorModes(colorModeWords);
+}
+
 bool SpecRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (SpecBitmapRenderer::setProperty(propertyName, values))
@@ -32,20 +37,11 @@ bool SpecRenderer::setProperty(const std::string& propertyName, const PropertyVa
         // Only a SpecVideoRam has the colour bytes this renderer reads.
         return borrowObject(values[0], videoRam);
     }
-    if (propertyName == "colorMode") {
-        int mode = parseEnum(values[0], colorModeWords);
-        if (mode < 0)
-            return false;
-        colorMode = mode;
-        return true;
-    }
     return false;
 }
 
 std::string SpecRenderer::getPropertyValue(const std::string& propertyName)
 {
-    if (propertyName == "colorMode")
-        return colorModeWords[colorMode];
     if (propertyName == "crtMode")
         return "384×256@50.08Hz";
     return SpecBitmapRenderer::getPropertyValue(propertyName);

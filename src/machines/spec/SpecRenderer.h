@@ -22,6 +22,8 @@ class SpecRenderer : public SpecBitmapRenderer {
 public:
     enum ColorMode { COLOR_MONO = 0, COLOR_4 = 1, COLOR_8 = 2, COLOR_MX = 3 };
 
+    SpecRenderer();
+
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     std::string getPropertyValue(const std::string& propertyName) override;
     void toggleColorMode() override;
@@ -29,6 +31,8 @@ public:
     int getColorMode() const { return colorMode; }
 
 protected:
+    int colorModeNumber() const override { return colorMode; }
+    void chooseColorMode(int number) override { colorMode = number; }
     Inputs currentInputs() const override;
     void drawColumn(const Inputs& in, uint32_t* top, int stride, int c) override;
 

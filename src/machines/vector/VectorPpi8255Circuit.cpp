@@ -1,10 +1,7 @@
 #include "machines/vector/VectorPpi8255Circuit.h"
 
-#include "core/Emulation.h"
-#include "core/Platform.h"
-#include "core/PlatformCore.h"
 #include "core/PropertyParsers.h"
-#include "devices/WavReader.h"
+#include "devices/TapeLines.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/vector/VectorKeyboard.h"
 #include "machines/vector/VectorRenderer.h"
@@ -43,11 +40,7 @@ void VectorPpi8255Circuit::setPortB(uint8_t value)
 void VectorPpi8255Circuit::setPortC(uint8_t value)
 {
     Ppi8255Circuit::setPortC(value);
-    bool level = (value & tapeOutBit) != 0;
-    if (tapeSoundSource)
-        tapeSoundSource->setValue(level);
-    if (platform && platform->getCore())
-        platform->getCore()->setTapeOut(level);
+    setTapeOutput(platform, tapeSoundSource, (value & tapeOutBit) != 0);
 }
 
 uint8_t VectorPpi8255Circuit::getPortB()
@@ -59,8 +52,7 @@ uint8_t VectorPpi8255Circuit::getPortC()
 {
     uint8_t value = keyboard ? keyboard->getModifierLines() : 0xFF;
     value = static_cast<uint8_t>(value & ~tapeInBit);
-    WavReader* reader = theEmulation ? theEmulation->getWavReader() : nullptr;
-    if (reader && reader->getCurrentLevel())
+    if (tapeInputLevel())
         value |= tapeInBit;
     return value;
 }

@@ -20,16 +20,9 @@ inline const std::vector<machinetest::FirmwareFile>& apogeyFirmware()
     return files;
 }
 
-class ApogeyMachine : public testing::Test, public machinetest::ShippedMachine {
+class ApogeyMachine : public machinetest::ShippedMachineTest {
 protected:
-    void SetUp() override
-    {
-        if (!machinetest::haveFirmware(apogeyFirmware()))
-            GTEST_SKIP() << "Apogey test data not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("apogey", apogeyFirmware()));
-    }
-
-    void TearDown() override { tearDown(); }
+    void SetUp() override { prepareOrSkip("apogey", apogeyFirmware(), "Apogey test data"); }
 
     // Starts the program with the Apogey's option before these arguments.
     void startApogey(std::vector<std::string> args = {})

@@ -6,20 +6,17 @@
 #include "devices/CrtRenderer.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/apogey/ApogeyCore.h"
+#include "machines/RendererDoubles.h"
 #include "machines/apogey/ApogeyRenderer.h"
 #include "support/TestEmulation.h"
 
 namespace {
 
+using CountingRenderer = machinetest::CountingRenderer<ApogeyRenderer>;
+
 // The renderer's hooks and latching flags, opened for the tests.
-class OpenApogeyRenderer : public ApogeyRenderer {
+class OpenApogeyRenderer : public machinetest::OpenCrt8275Renderer<ApogeyRenderer> {
 public:
-    uint32_t fg(bool gpa0, bool gpa1, bool highlight) { return fgColorFor(gpa0, gpa1, highlight); }
-    uint32_t bg(bool gpa0, bool gpa1, bool highlight) { return bgColorFor(gpa0, gpa1, highlight); }
-    const uint8_t* mainFont() { return fontFor(false, false, false); }
-    const uint8_t* alternateFont() { return altFontFor(false, false, false); }
-    const uint8_t* loadedFont() const { return font; }
-    const uint8_t* loadedAltFont() const { return altFont; }
     bool attributesFromNextCell() const
     {
         EXPECT_EQ(reverseFromNextChar, highlightFromNextChar);
@@ -111,13 +108,6 @@ TEST(ApogeyRendererTest, FontBankSelectsTheSecondHalfOfBothFonts)
     }
 }
 
-// Counts the frames the core asks for.
-class CountingRenderer : public ApogeyRenderer {
-public:
-    int frames = 0;
-    void renderFrame() override { ++frames; }
-};
-
 TEST(ApogeyCoreTest, InteChoosesTheFontHalfAndEachRetraceRendersOneFrame)
 {
     TestEmulation emulation;
@@ -129,12 +119,7 @@ TEST(ApogeyCoreTest, InteChoosesTheFontHalfAndEachRetraceRendersOneFrame)
     EXPECT_TRUE(renderer.getFontBank());
     core.inte(false);
     EXPECT_FALSE(renderer.getFontBank());
-    core.vrtc(false);
-    EXPECT_EQ(renderer.frames, 0);
-    core.vrtc(true);
-    core.vrtc(false);
-    core.vrtc(true);
-    EXPECT_EQ(renderer.frames, 2);
+    machinetest::expectAFrameAtEachStartOfRetrace(core, renderer);
 }
 
 TEST(ApogeyCoreTest, MissingRendererOrWindowMakeTheCallsNoOps)

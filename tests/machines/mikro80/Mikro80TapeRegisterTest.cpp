@@ -11,6 +11,7 @@
 #include "devices/WavReader.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/MiniMachine.h"
+#include "machines/RendererDoubles.h"
 #include "machines/mikro80/Mikro80Core.h"
 #include "machines/mikro80/Mikro80TapeRegister.h"
 
@@ -73,18 +74,10 @@ TEST(Mikro80TapeRegister, WithoutASoundSourceTheOutputStillReachesTheCore)
     EXPECT_TRUE(m.platform->getCore()->getTapeOut());
 }
 
-namespace {
-class CountingRenderer : public CrtRenderer {
-public:
-    int frames = 0;
-    void renderFrame() override { ++frames; }
-};
-} // namespace
-
 TEST(Mikro80Core, EachDrawRendersOneFrameAndRetraceRendersNone)
 {
     TestEmulation emulation;
-    CountingRenderer renderer;
+    CountingRenderer<> renderer;
     renderer.setName("renderer");
     Mikro80Core core;
     core.draw(); // no renderer: nothing to do

@@ -24,12 +24,4 @@ inline std::vector<std::string> videoRamLines(const uint8_t* codes)
     return lines;
 }
 
-inline std::string joinedLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 } // namespace machinetest

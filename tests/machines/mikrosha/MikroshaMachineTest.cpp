@@ -32,7 +32,7 @@ GlyphSet firstCharacterSet()
     return rkGlyphsOf(generatedFont(), 10);
 }
 
-class MikroshaMachine : public testing::Test, public ShippedMachine {
+class MikroshaMachine : public ShippedMachineTest {
 protected:
     void SetUp() override
     {
@@ -44,7 +44,6 @@ protected:
         ASSERT_EQ(recordingHost().log(), "");
         runSeconds(0.2);
     }
-    void TearDown() override { tearDown(); }
 
     uint8_t memory(int addr) const { return find<Ram>("ram")->getBuffer()[addr]; }
     void setMemory(int addr, uint8_t value) { find<Ram>("ram")->getBuffer()[addr] = value; }

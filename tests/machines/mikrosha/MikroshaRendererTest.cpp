@@ -5,19 +5,16 @@
 #include "core/ScratchDir.h"
 #include "host/GeneralSoundSource.h"
 #include "machines/mikrosha/MikroshaCore.h"
+#include "machines/RendererDoubles.h"
 #include "machines/mikrosha/MikroshaRenderer.h"
 #include "support/TestEmulation.h"
 
 namespace {
 
-class OpenMikroshaRenderer : public MikroshaRenderer {
+using CountingRenderer = machinetest::CountingRenderer<MikroshaRenderer>;
+
+class OpenMikroshaRenderer : public machinetest::OpenCrt8275Renderer<MikroshaRenderer> {
 public:
-    uint32_t fg(bool gpa0, bool gpa1, bool highlight) { return fgColorFor(gpa0, gpa1, highlight); }
-    uint32_t bg(bool gpa0, bool gpa1, bool highlight) { return bgColorFor(gpa0, gpa1, highlight); }
-    const uint8_t* mainFont() { return fontFor(false, false, false); }
-    const uint8_t* alternateFont() { return altFontFor(false, false, false); }
-    const uint8_t* loadedFont() const { return font; }
-    const uint8_t* loadedAltFont() const { return altFont; }
     bool reverseShown() const { return reverseEnabled; }
     bool attributesFromNextCell() const { return reverseFromNextChar && highlightFromNextChar && gpaFromNextChar; }
 };
@@ -60,12 +57,6 @@ TEST(MikroshaRendererTest, FontBankSelectsTheSecondHalfOfBothFonts)
     }
 }
 
-class CountingRenderer : public MikroshaRenderer {
-public:
-    int frames = 0;
-    void renderFrame() override { ++frames; }
-};
-
 TEST(MikroshaCoreTest, EachStartOfRetraceRendersOneFrameAndInteDrivesNothing)
 {
     TestEmulation emulation;
@@ -79,12 +70,7 @@ TEST(MikroshaCoreTest, EachStartOfRetraceRendersOneFrameAndInteDrivesNothing)
     notARenderer.setName("sound");
     EXPECT_FALSE(core.setProperty("crtRenderer", PropertyValueList{"sound"}));
     ASSERT_TRUE(core.setProperty("crtRenderer", PropertyValueList{"renderer"}));
-    core.vrtc(false);
-    EXPECT_EQ(renderer.frames, 0);
-    core.vrtc(true);
-    core.vrtc(false);
-    core.vrtc(true);
-    EXPECT_EQ(renderer.frames, 2);
+    machinetest::expectAFrameAtEachStartOfRetrace(core, renderer);
     core.inte(true);
     EXPECT_FALSE(renderer.getFontBank());
     core.draw(); // no window: nothing drawn

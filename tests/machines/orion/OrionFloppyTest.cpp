@@ -29,7 +29,7 @@ uint8_t imageByte(int offset, int salt)
 
 // The Orion's configuration with no firmware: nothing runs, the bus is
 // written and read as the processor would.
-class OrionFloppy : public testing::Test, public ShippedMachine {
+class OrionFloppy : public ShippedMachineTest {
 protected:
     void SetUp() override
     {
@@ -47,7 +47,6 @@ protected:
         ASSERT_TRUE(find<FdImage>("diskA")->setProperty("fileName", valueList({images[0].c_str()})));
         ASSERT_TRUE(find<FdImage>("diskB")->setProperty("fileName", valueList({images[1].c_str()})));
     }
-    void TearDown() override { tearDown(); }
 
     uint8_t query() { return bus->readByte(queryRegister); }
 

@@ -41,16 +41,15 @@ inline std::vector<uint8_t> romDiskFile(const std::string& name)
     return {};
 }
 
-class OrionMachine : public testing::Test, public machinetest::ShippedMachine {
+class OrionMachine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override
     {
-        const std::vector<machinetest::FirmwareFile> firmware = {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"},
-                                                                  {"orion/romdisk1.bin", "orion/romdisk1.bin"},
-                                                                  {"orion/m2rk.bin", "orion/m2rk.bin"}};
-        if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "Orion test data not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("orion", firmware));
+        prepareOrSkip("orion",
+                      {{"orion/m2_2rk.bin", "orion/m2_2rk.bin"},
+                       {"orion/romdisk1.bin", "orion/romdisk1.bin"},
+                       {"orion/m2rk.bin", "orion/m2rk.bin"}},
+                      "Orion test data");
     }
 
     // The boot loader monitor in place of the default one, under the name
@@ -62,8 +61,6 @@ protected:
         monitor = "orion/m2rk.bin";
         monitorFontOffset = machinetest::m2rkFontOffset;
     }
-
-    void TearDown() override { tearDown(); }
 
     // The picture of this moment: the core renders once per host frame.
     CrtFrame frame()
@@ -83,13 +80,7 @@ protected:
         CrtFrame picture = frame();
         return machinetest::readFrameText(picture, glyphsOn(picture));
     }
-    std::string screenText()
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string screenText() { return machinetest::joinedLines(screenLines()); }
 
     // Whether the screen shows the text, as it looks in the monitor's font
     // (a Cyrillic and a Latin A alike).
@@ -97,9 +88,7 @@ protected:
     {
         CrtFrame picture = frame();
         machinetest::GlyphSet glyphs = glyphsOn(picture);
-        std::string screen;
-        for (const std::string& line : machinetest::readFrameText(picture, glyphs))
-            screen += line + "\n";
+        const std::string screen = machinetest::joinedLines(machinetest::readFrameText(picture, glyphs));
         return contains(screen, machinetest::asDrawn(text, glyphs));
     }
 

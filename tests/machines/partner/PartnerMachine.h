@@ -24,7 +24,7 @@ inline machinetest::GlyphSet fontSet(int set)
     return machinetest::rkGlyphsOf(std::vector<uint8_t>(font.begin() + set * fontSetSize, font.end()), 10);
 }
 
-class PartnerMachine : public testing::Test, public machinetest::ShippedMachine {
+class PartnerMachine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override
     {
@@ -34,7 +34,6 @@ protected:
             machinetest::writeBytes(dir / file.programDir, file.bytes);
         }
     }
-    void TearDown() override { tearDown(); }
 
     // Starts the machine and lets the monitor greet; nothing is reported.
     void boot(std::vector<std::string> args = {"-partner"})
@@ -58,13 +57,7 @@ protected:
     {
         return machinetest::readFrameText(machine->getRenderer()->getFrame(), fontSet(0));
     }
-    std::string pictureText() const
-    {
-        std::string text;
-        for (const std::string& line : pictureLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string pictureText() const { return machinetest::joinedLines(pictureLines()); }
     bool pictureShows(const std::string& part) const { return pictureText().find(part) != std::string::npos; }
 };
 

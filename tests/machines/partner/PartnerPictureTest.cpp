@@ -30,10 +30,7 @@ protected:
     }
     std::string textIn(int set) const
     {
-        std::string text;
-        for (const std::string& line : machinetest::readFrameText(machine->getRenderer()->getFrame(), fontSet(set)))
-            text += line + "\n";
-        return text;
+        return machinetest::joinedLines(machinetest::readFrameText(machine->getRenderer()->getFrame(), fontSet(set)));
     }
 
     // The window's composed picture as its screenshot holds it (the text

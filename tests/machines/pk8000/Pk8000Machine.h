@@ -22,17 +22,9 @@ using machinetest::contains;
 using machinetest::readBytes;
 using machinetest::writeBytes;
 
-class Pk8000Machine : public testing::Test, public machinetest::ShippedMachine {
+class Pk8000Machine : public machinetest::ShippedMachineTest {
 protected:
-    void SetUp() override
-    {
-        const std::vector<machinetest::FirmwareFile> firmware = {{"pk8000/hobby.rom", "pk8000/hobby.rom"}};
-        if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "PK8000 ROM not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("pk8000", firmware));
-    }
-
-    void TearDown() override { tearDown(); }
+    void SetUp() override { prepareOrSkip("pk8000", {{"pk8000/hobby.rom", "pk8000/hobby.rom"}}, "PK8000 ROM"); }
 
     // The screen as BASIC's font reads it off the last frame, a line a row,
     // without the blanks of the border and the margin before the text.

@@ -13,16 +13,10 @@ namespace machinetest {
 
 inline std::string pk8000CharText(int code)
 {
-    static const char* const cyrillic[] = {"ю", "а", "б", "ц", "д", "е", "ф", "г", "х", "и", "й",
-                                           "к", "л", "м", "н", "о", "п", "я", "р", "с", "т", "у",
-                                           "ж", "в", "ь", "ы", "з", "ш", "э", "щ", "ч", "ъ"};
-    static const char* const capitals[] = {"Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й",
-                                           "К", "Л", "М", "Н", "О", "П", "Я", "Р", "С", "Т", "У",
-                                           "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "Ъ"};
     if (code >= 0xE0)
-        return capitals[code - 0xE0];
+        return koiCapital(code - 0xE0);
     if (code >= 0xC0)
-        return cyrillic[code - 0xC0];
+        return koiSmallLetter(code - 0xC0);
     if (code >= 0x20 && code < 0x7F)
         return std::string(1, static_cast<char>(code));
     return " ";
@@ -45,14 +39,6 @@ inline GlyphSet pk8000Glyphs()
     glyphs.cellHeight = 8;
     glyphs.textOf = pk8000CharText;
     return glyphs;
-}
-
-inline std::string joinedLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
 }
 
 } // namespace machinetest

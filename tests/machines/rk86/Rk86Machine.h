@@ -61,18 +61,13 @@ inline int switchOnBlock(const std::filesystem::path& file, const std::string& h
     return switchedOn;
 }
 
-class Rk86Machine : public testing::Test, public machinetest::ShippedMachine {
+class Rk86Machine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override
     {
-        const std::vector<machinetest::FirmwareFile> firmware = {{"rk86/mon32.bin", "rk86/mon32.bin"},
-                                                    {"rk86/rk_font.bin", "rk86/rk_font.bin"}};
-        if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "RK-86 test data not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("rk86", firmware));
+        prepareOrSkip("rk86", {{"rk86/mon32.bin", "rk86/mon32.bin"}, {"rk86/rk_font.bin", "rk86/rk_font.bin"}},
+                      "RK-86 test data");
     }
-
-    void TearDown() override { tearDown(); }
 
     // The controller's decoded screen as text, one line a character row.
     std::vector<std::string> screenLines() const { return machinetest::rkScreenLines(find<Crt8275>("crt")->getFrame()); }

@@ -6,6 +6,7 @@
 #include "host/GeneralSoundSource.h"
 #include "host/Pal.h"
 #include "machines/MiniMachine.h"
+#include "machines/RendererDoubles.h"
 #include "machines/rk86/Rk86Core.h"
 #include "machines/rk86/Rk86Renderer.h"
 
@@ -13,12 +14,7 @@ using namespace machinetest;
 
 namespace {
 
-// The renderer's colour hook, opened for the table below.
-class OpenRk86Renderer : public Rk86Renderer {
-public:
-    uint32_t fg(bool gpa0, bool gpa1, bool highlight) { return fgColorFor(gpa0, gpa1, highlight); }
-    uint32_t bg(bool gpa0, bool gpa1, bool highlight) { return bgColorFor(gpa0, gpa1, highlight); }
-};
+using OpenRk86Renderer = OpenCrt8275Renderer<Rk86Renderer>;
 
 TEST(Rk86RendererTest, ForegroundColourOfEachModeAndAttributeSet)
 {
@@ -78,26 +74,14 @@ TEST(Rk86RendererTest, FontThatCannotBeReadIsReportedWithItsPath)
     EXPECT_NE(log.find(palMakeFullPath("no-such-dir/font.bin")), std::string::npos) << log;
 }
 
-// Counts the frames the core asks for.
-class CountingRenderer : public CrtRenderer {
-public:
-    int frames = 0;
-    void renderFrame() override { ++frames; }
-};
-
 TEST(Rk86CoreTest, EachStartOfRetraceRendersOneFrame)
 {
     TestEmulation emulation;
-    CountingRenderer renderer;
+    CountingRenderer<> renderer;
     renderer.setName("renderer");
     Rk86Core core;
     ASSERT_TRUE(core.setProperty("crtRenderer", PropertyValueList{"renderer"}));
-    core.vrtc(false);
-    EXPECT_EQ(renderer.frames, 0);
-    core.vrtc(true);
-    core.vrtc(false);
-    core.vrtc(true);
-    EXPECT_EQ(renderer.frames, 2);
+    expectAFrameAtEachStartOfRetrace(core, renderer);
 }
 
 TEST(Rk86CoreTest, BeeperFollowsInte)
@@ -131,7 +115,7 @@ TEST(Rk86CoreTest, MissingRendererBeeperOrWindowMakeTheCallsNoOps)
     core.inte(true);
     core.draw();
 
-    CountingRenderer renderer;
+    CountingRenderer<> renderer;
     renderer.setName("renderer");
     core.setProperty("crtRenderer", PropertyValueList{"renderer"});
     core.draw(); // no window: nothing drawn

@@ -17,12 +17,9 @@ namespace machinetest {
 // is what the monitors clear the screen with) read as blanks.
 inline std::string rkCharText(int code)
 {
-    static const char* const cyrillic[] = {"Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й",
-                                           "К", "Л", "М", "Н", "О", "П", "Я", "Р", "С", "Т", "У",
-                                           "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "#"};
     code &= 0x7F;
     if (code >= 0x60)
-        return cyrillic[code - 0x60];
+        return code == 0x7F ? "#" : koiCapital(code - 0x60);
     if (code < 0x20)
         return " ";
     return std::string(1, static_cast<char>(code));
@@ -45,10 +42,7 @@ inline std::vector<std::string> rkScreenLines(const Crt8275Frame& frame)
 // The same, one text with a line a row.
 inline std::string rkScreenText(const Crt8275Frame& frame)
 {
-    std::string text;
-    for (const std::string& line : rkScreenLines(frame))
-        text += line + "\n";
-    return text;
+    return joinedLines(rkScreenLines(frame));
 }
 
 // A line of the monitors' dump command: the address and 16 bytes from it.

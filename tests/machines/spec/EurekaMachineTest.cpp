@@ -32,10 +32,9 @@ const std::vector<uint8_t> testRom = {
     0xC3, 0x23, 0xC0,       // JMP $
 };
 
-class EurekaMachine : public testing::Test, public machinetest::ShippedMachine {
+class EurekaMachine : public machinetest::ShippedMachineTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(prepare("spec", {})); }
-    void TearDown() override { tearDown(); }
 
     void writeFile(const std::string& name, std::vector<uint8_t> bytes, size_t size)
     {
@@ -99,10 +98,7 @@ TEST_F(EurekaMachine, SpecialistMonitorInItsPlaceBootsAndSavesThroughTheHooks)
     const machinetest::GlyphSet glyphs = machinetest::specGlyphs(testData(monitorRom).string());
     auto screenText = [&] {
         machine->draw();
-        std::string text;
-        for (const std::string& line : machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs))
-            text += line + "\n";
-        return text;
+        return machinetest::joinedLines(machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs));
     };
     EXPECT_TRUE(contains(screenText(), "PROGRAM ?")) << screenText();
     for (HostKey key : {HK_F1, HK_RETURN}) {
@@ -143,8 +139,7 @@ TEST_F(EurekaMachine, ProgramFileFromTheCommandLineRunsOnTheSpecialistMonitor)
     runSeconds(1);
     machine->draw();
     const machinetest::GlyphSet glyphs = machinetest::specGlyphs(testData(monitorRom).string());
-    std::string text;
-    for (const std::string& line : machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs))
-        text += line + "\n";
+    const std::string text =
+        machinetest::joinedLines(machinetest::readFrameText(machine->getRenderer()->getFrame(), glyphs));
     EXPECT_TRUE(contains(text, "* * * X O N I X * * *")) << text;
 }

@@ -4,8 +4,6 @@
 // read off the rendered picture with the Monitor's own glyphs.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,31 +20,20 @@ inline std::filesystem::path testData(const std::string& relative)
     return machinetest::testDataFile(relative);
 }
 
-inline std::vector<uint8_t> readBytes(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline bool contains(const std::string& text, const std::string& part)
-{
-    return text.find(part) != std::string::npos;
-}
+using machinetest::contains;
+using machinetest::readBytes;
 
 // A machine of the family from the shipped configuration with its firmware,
 // its screen read off the rendered picture with the given glyphs.
-class SpecFamilyMachine : public testing::Test, public machinetest::ShippedMachine {
+class SpecFamilyMachine : public machinetest::ShippedMachineTest {
 protected:
     // Call through ASSERT_NO_FATAL_FAILURE; skips without the firmware.
     void prepareWith(const std::vector<machinetest::FirmwareFile>& firmware, machinetest::GlyphSet (*glyphsOf)())
     {
-        if (!machinetest::haveFirmware(firmware))
-            GTEST_SKIP() << "firmware not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("spec", firmware));
-        glyphs = glyphsOf();
+        ASSERT_NO_FATAL_FAILURE(prepareOrSkip("spec", firmware, "firmware"));
+        if (!IsSkipped())
+            glyphs = glyphsOf();
     }
-
-    void TearDown() override { tearDown(); }
 
     // The picture drawn now, as the window gets it once per host frame.
     CrtFrame frame()
@@ -62,13 +49,7 @@ protected:
             return {};
         return machinetest::readFrameText(picture, glyphs);
     }
-    std::string screenText()
-    {
-        std::string text;
-        for (const std::string& line : screenLines())
-            text += line + "\n";
-        return text;
-    }
+    std::string screenText() { return machinetest::joinedLines(screenLines()); }
     std::string drawn(const std::string& text) const { return machinetest::asDrawn(text, glyphs); }
 
     // Presses and releases a host key with time for the firmware's scan.

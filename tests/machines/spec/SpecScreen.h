@@ -42,20 +42,14 @@ namespace machinetest {
 // 0xA0 in KOI-7 order, 0xBF a full block.
 inline std::string specMxCharText(int code)
 {
-    static const char* const cyrillic[] = {"ю", "а", "б", "ц", "д", "е", "ф", "г", "х", "и", "й",
-                                           "к", "л", "м", "н", "о", "п", "я", "р", "с", "т", "у",
-                                           "ж", "в", "ь", "ы", "з", "ш", "э", "щ", "ч", "ъ"};
-    static const char* const capitals[] = {"Ю", "А", "Б", "Ц", "Д", "Е", "Ф", "Г", "Х", "И", "Й",
-                                           "К", "Л", "М", "Н", "О", "П", "Я", "Р", "С", "Т", "У",
-                                           "Ж", "В", "Ь", "Ы", "З", "Ш", "Э", "Щ", "Ч", "█"};
     if (code < 0x20)
         return " ";
     if (code < 0x80)
         return std::string(1, static_cast<char>(code));
     if (code < 0xA0)
-        return cyrillic[code - 0x80];
+        return koiSmallLetter(code - 0x80);
     if (code < 0xC0)
-        return capitals[code - 0xA0];
+        return code == 0xBF ? "█" : koiCapital(code - 0xA0);
     return "?";
 }
 

@@ -17,15 +17,9 @@ inline const std::vector<machinetest::FirmwareFile>& firmware()
     return files;
 }
 
-class Ut88Machine : public testing::Test, public machinetest::ShippedMachine {
+class Ut88Machine : public machinetest::ShippedMachineTest {
 protected:
-    void SetUp() override
-    {
-        if (!machinetest::haveFirmware(firmware()))
-            GTEST_SKIP() << "UT-88 test data not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("ut88", firmware()));
-    }
-    void TearDown() override { tearDown(); }
+    void SetUp() override { prepareOrSkip("ut88", firmware(), "UT-88 test data"); }
 
     void boot(std::vector<std::string> args = {})
     {

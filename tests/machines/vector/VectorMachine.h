@@ -23,15 +23,9 @@ inline const std::vector<machinetest::FirmwareFile>& bootRom()
     return files;
 }
 
-class VectorMachine : public testing::Test, public machinetest::ShippedMachine {
+class VectorMachine : public machinetest::ShippedMachineTest {
 protected:
-    void SetUp() override
-    {
-        if (!machinetest::haveFirmware(bootRom()))
-            GTEST_SKIP() << "Vector boot ROM not found in " << KADMI_TESTDATA_DIR;
-        ASSERT_NO_FATAL_FAILURE(prepare("vector", bootRom()));
-    }
-    void TearDown() override { tearDown(); }
+    void SetUp() override { prepareOrSkip("vector", bootRom(), "Vector boot ROM"); }
 
     Cpu8080Compatible* cpu() const { return find<Cpu8080Compatible>("cpu"); }
     VectorAddrSpace* addrSpace() const { return find<VectorAddrSpace>("addrSpace"); }
