@@ -28,6 +28,8 @@
 
 #include "cpu/Cpu8080Compatible.h"
 
+class Emulation;
+
 class Cpu8080 : public Cpu8080Compatible {
 public:
     // Cpu8080.cpp: the processor interface.
@@ -140,8 +142,8 @@ private:
     void di();
     int illegalOpcode();
     void countDownEi();
-    // One instruction with its waits and the single-step check.
-    void stepOnce();
+    template <bool withWaits> void runAhead(Emulation* emulation, uint64_t end);
+    void runAheadWithWaits(Emulation* emulation, uint64_t end);
     // The body of executeInstruction, inlined into the step.
     int execute(uint8_t opcode);
 

@@ -7,27 +7,37 @@
 #include "cpu/Cpu8080Forms.h"
 #include "cpu/CpuWaits.h"
 
-[[gnu::always_inline]] inline void Cpu8080::stepOnce()
+// Instructions from PC until the step must hand back to the scheduler: a
+// device or the debugger was reached, end came, or a hook waits at PC. With
+// the model the waits of each instruction go onto its clocks. Nothing in the
+// loop changes the wait model, the hooks' switch or the divider.
+template <bool withWaits> [[gnu::always_inline]] inline void Cpu8080::runAhead(Emulation* emulation, uint64_t end)
 {
-    // A wait model sees the tag of the opcode fetch; the execution fetches
-    // the opcode again as usual.
-    int tag = 0;
-    uint8_t taggedOpcode = 0;
-    if (cpuWaits) [[unlikely]] {
-        if (cpuWaits->readsTag())
-            taggedOpcode = readTaggedOpcode(pc, &tag);
-        else
-            taggedOpcode = peekByte(pc);
-    }
-    int clocks = execute(read8(pc++));
-    ++instructionCount;
-    // An opcode that was not executed (the debugger stops on it) costs nothing.
-    if (cpuWaits && clocks != 0) [[unlikely]]
-        clocks += cpuWaits->instructionWaits(tag, taggedOpcode, clocks);
-    clock += static_cast<uint64_t>(static_cast<int64_t>(clockDivider) * clocks);
-    if (stepStop) [[unlikely]] {
-        stepStop = false;
-        requestDebugger();
+    const bool hooksOn = !hooksDisabled;
+    const int64_t divider = clockDivider;
+    for (;;) {
+        // A wait model sees the tag of the opcode fetch; the execution
+        // fetches the opcode again as usual.
+        int tag = 0;
+        uint8_t taggedOpcode = 0;
+        if constexpr (withWaits) {
+            if (cpuWaits->readsTag())
+                taggedOpcode = readTaggedOpcode(pc, &tag);
+            else
+                taggedOpcode = peekByte(pc);
+        }
+        int clocks = execute(read8(pc++));
+        ++instructionCount;
+        // An opcode that was not executed (the debugger stops on it) costs nothing.
+        if constexpr (withWaits)
+            if (clocks != 0)
+                clocks += cpuWaits->instructionWaits(tag, taggedOpcode, clocks);
+        clock += static_cast<uint64_t>(divider * clocks);
+        if (leftPlainMemory || clock >= end)
+            return;
+        if (hooksOn && getHooksAt(pc))
+            return;
+        emulation->advanceCurClock(clock);
     }
 }
 
@@ -42,17 +52,26 @@ void Cpu8080::runStep()
     // Outside a scheduler run the target is 0: exactly one instruction. The
     // run also stops before the target, where the scheduler would still pick
     // this processor once more: it does, and that step runs one instruction.
+    // The debugger's single step is one instruction too.
     Emulation* const emulation = theEmulation;
     const uint64_t target = emulation->getRunTarget();
-    const uint64_t end = clock < target ? std::min(runAheadLimit(), target) : 0;
-    for (;;) {
-        stepOnce();
-        if (leftPlainMemory || clock >= end)
-            return;
-        if (!hooksDisabled && getHooksAt(pc))
-            return;
-        emulation->advanceCurClock(clock);
+    const bool stepping = stepStop;
+    const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
+    if (cpuWaits) [[unlikely]]
+        runAheadWithWaits(emulation, end);
+    else
+        runAhead<false>(emulation, end);
+    if (stepping) [[unlikely]] {
+        stepStop = false;
+        requestDebugger();
     }
+}
+
+// The machines with a wait model have their own copy of the decoder, so that
+// the plain one stays lean.
+[[gnu::noinline]] void Cpu8080::runAheadWithWaits(Emulation* emulation, uint64_t end)
+{
+    runAhead<true>(emulation, end);
 }
 
 int Cpu8080::executeInstruction(uint8_t opcode)

@@ -70,6 +70,10 @@ public:
     int getAfIndex() const { return afIndex; }
     int getRegSetIndex() const { return regSetIndex; }
 
+    // Instructions executed since construction (a step may run several; a
+    // prefix that runs its opcode in the next step counts as one).
+    uint64_t getInstructionCount() const { return instructionCount; }
+
     // CpuZ80Execute.cpp: one step.
     void runStep() override;
 
@@ -176,6 +180,7 @@ private:
     int im = 0;               // interrupt mode 0, 1 or 2
     int eiDelay = 0;          // instructions left until EI enables interrupts
     bool stackAccess = false; // a stack read or write is in progress
+    uint64_t instructionCount = 0; // executed instructions, for tools
     // The registers of the CB opcodes' 3-bit field (B C D E H L - A).
     uint8_t* cbRegisters[8];
 };

@@ -25,27 +25,33 @@ constexpr int regFieldMemory = 6;
 // would pick this processor again: the same instructions at the same times,
 // without a pass through the scheduler for each. Outside a run (target 0)
 // the step is exactly one instruction.
+// The debugger's single step is one instruction too. Nothing in the loop
+// changes the wait model, the hooks' switch or the divider.
 template <bool withWaits>
 [[gnu::always_inline]] inline void CpuZ80::runAhead()
 {
     leftPlainMemory = false;
     Emulation* const emulation = theEmulation;
     const uint64_t target = emulation->getRunTarget();
-    const uint64_t end = clock < target ? std::min(runAheadLimit(), target) : 0;
+    const bool stepping = stepStop;
+    const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
+    const bool hooksOn = !hooksDisabled;
+    const uint64_t divider = static_cast<uint64_t>(clockDivider);
     for (;;) {
         if constexpr (withWaits)
             stepWithWaits();
         else
-            clock += static_cast<uint64_t>(clockDivider) * static_cast<unsigned>(executeInstruction());
-        if (stepStop) [[unlikely]] {
-            stepStop = false;
-            requestDebugger();
-        }
+            clock += divider * static_cast<unsigned>(executeInstruction());
+        ++instructionCount;
         if (leftPlainMemory || clock >= end)
-            return;
-        if (!hooksDisabled && getHooksAt(pc))
-            return;
+            break;
+        if (hooksOn && getHooksAt(pc))
+            break;
         emulation->advanceCurClock(clock);
+    }
+    if (stepping) [[unlikely]] {
+        stepStop = false;
+        requestDebugger();
     }
 }
 

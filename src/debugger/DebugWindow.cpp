@@ -243,7 +243,7 @@ void DebugWindow::redraw()
         screen.invertCursor(pixels.data(), inputCursorX, inputCursorY);
     blinkCounter = (blinkCounter + 1) % blinkPeriod;
     drawFrame(frame);
-    present();
+    endDraw();
 }
 
 void DebugWindow::putAt(int x, int y, int glyph)

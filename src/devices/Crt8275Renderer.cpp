@@ -317,6 +317,45 @@ bool Crt8275Renderer::keepPicture(const PictureInputs& in)
     return false;
 }
 
+const Crt8275Renderer::Picture* Crt8275Renderer::pictureIn(const uint32_t* buffer) const
+{
+    if (!buffer)
+        return nullptr;
+    for (const Picture& picture : pictures)
+        if (picture.pixels == buffer)
+            return &picture;
+    return nullptr;
+}
+
+// The same looks asked, with the same answers.
+bool Crt8275Renderer::sameLooks(const LookAnswers& a, const LookAnswers& b)
+{
+    if (a.colours != b.colours || a.fonts != b.fonts || a.altFonts != b.altFonts)
+        return false;
+    for (int attrs = 0; attrs < lookAttrCount; ++attrs) {
+        const unsigned bit = 1u << attrs;
+        if ((a.colours & bit) && (a.on[attrs] != b.on[attrs] || a.off[attrs] != b.off[attrs]))
+            return false;
+        if ((a.fonts & bit) && a.font[attrs] != b.font[attrs])
+            return false;
+        if ((a.altFonts & bit) && a.altFont[attrs] != b.altFont[attrs])
+            return false;
+    }
+    return true;
+}
+
+void Crt8275Renderer::renderFrame()
+{
+    TextCrtRenderer::renderFrame();
+    // Both buffers hold pictures drawn from the same inputs: the same picture.
+    // A buffer without a record (a machine's own line drawing) is always new.
+    const Picture* now = pictureIn(pixels);
+    const Picture* before = pictureIn(prevPixels);
+    if (now && before && now != before && now->inputs == before->inputs && sameLooks(now->looks, before->looks) &&
+        now->width == before->width && now->height == before->height && now->aspectRatio == before->aspectRatio)
+        samePictureAsBefore();
+}
+
 // Equal cells ask the hooks about the same looks; their answers may still
 // have changed (a colour mode). The answers stay asked for the painting.
 bool Crt8275Renderer::looksAnswerAsBefore(const LookAnswers& before)

@@ -37,6 +37,9 @@ public:
     void toggleVisibleArea() override;
     void setVisibleArea(bool on) override;
     bool isActive() override;
+    // A frame whose picture is the one of the frame before keeps its number,
+    // so the window shows a still screen once.
+    void renderFrame() override;
     void renderPrimaryFrame() override;
     void renderAltFrame() override;
 
@@ -195,6 +198,8 @@ private:
 
     void takePictureInputs(PictureInputs& in, const Crt8275Frame& f, bool alternate) const;
     bool keepPicture(const PictureInputs& in);
+    const Picture* pictureIn(const uint32_t* buffer) const;
+    static bool sameLooks(const LookAnswers& a, const LookAnswers& b);
     bool looksAnswerAsBefore(const LookAnswers& before);
     void askColours(int attrs);
     void askFont(int attrs, bool alternate);

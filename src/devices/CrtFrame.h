@@ -15,4 +15,9 @@ struct CrtFrame {
     const uint32_t* prevPixels = nullptr; // null = none
     double prevAspectRatio = 1.0;
     int frameNo = 0;                    // bit 0 tells the two fields of an interlaced pair
+    // The pictures' numbers: two frames with the same non-zero number hold
+    // the same picture (size, shape and pixels), so a window need not show
+    // it again; 0 = not known.
+    uint64_t pictureNo = 0;
+    uint64_t prevPictureNo = 0;
 };

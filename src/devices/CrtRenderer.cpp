@@ -5,6 +5,8 @@
 
 #include "core/PropertyParsers.h"
 
+uint64_t CrtRenderer::picturesNumbered = 0;
+
 CrtRenderer::~CrtRenderer()
 {
     delete[] pixels;
@@ -49,6 +51,8 @@ CrtFrame CrtRenderer::getFrame()
     frame.prevPixels = prevPixels;
     frame.prevAspectRatio = prevAspectRatio;
     frame.frameNo = frameNo;
+    frame.pictureNo = pictureNo;
+    frame.prevPictureNo = prevPictureNo;
     return frame;
 }
 
@@ -59,4 +63,6 @@ void CrtRenderer::swapBuffers()
     std::swap(height, prevHeight);
     std::swap(bufSize, prevBufSize);
     ++frameNo;
+    prevPictureNo = pictureNo;
+    pictureNo = ++picturesNumbered;
 }

@@ -36,8 +36,11 @@ public:
 protected:
     // The frame just finished becomes the previous one; the new frame is drawn
     // into the buffer of the frame before it. The aspect ratios stay: the
-    // renderer sets aspectRatio again while it draws.
+    // renderer sets aspectRatio again while it draws. The new frame gets a
+    // picture number of its own; a renderer that finds it drew the picture of
+    // the frame before calls samePictureAsBefore.
     void swapBuffers();
+    void samePictureAsBefore() { pictureNo = prevPictureNo; }
 
     // The words of the colour modes, in the order of the modes' numbers, and
     // the renderer's present mode by its number.
@@ -61,7 +64,12 @@ protected:
     int prevBufSize = 0;
     double prevAspectRatio = 1.0;
     int frameNo = 0;                          // incremented by every swapBuffers
+    uint64_t pictureNo = 0;                   // of the frame in pixels (see CrtFrame)
+    uint64_t prevPictureNo = 0;
 
 private:
     std::span<const char* const> colorModeNames; // none: no "colorMode"
+    // The last number given, by any renderer: a window shown the frames of
+    // another renderer never takes one picture for another.
+    static uint64_t picturesNumbered;
 };

@@ -20,3 +20,9 @@ int WavSoundSource::sampleValue()
         return 0;
     return reader->getCurrentLevel() ? highLevel : 0;
 }
+
+bool WavSoundSource::isSteady(int& level) const
+{
+    level = 0;
+    return muted || !reader->isPlaying();
+}

@@ -16,6 +16,8 @@ public:
 
     int sampleValue() override;
     bool bringsMixerUpToDate() const override { return true; }
+    // No tape playing (or muted): silent until the reader says otherwise.
+    bool isSteady(int& level) const override;
     // The reader is about to move on: the mixer takes the samples due by now
     // while the level is still what they heard.
     void levelAboutToChange() { bringMixerUpToDate(); }

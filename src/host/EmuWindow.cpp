@@ -389,41 +389,142 @@ bool EmuWindow::translateCoords(int& x, int& y) const
 
 // --- Drawing ----------------------------------------------------------------
 
+bool EmuWindow::DrawnPicture::matches(const DrawnPicture& other) const
+{
+    // A picture of unknown number is new every time.
+    const bool numbered = kind == DK_NO_PICTURE || kind == DK_WOVEN_NONE ||
+                          (picture != 0 && (secondPicture != 0 || (kind != DK_MIXED && kind != DK_WOVEN)));
+    return kind != DK_NOTHING && numbered && *this == other;
+}
+
+// What drawing the frame now would put in the window; placed: the frame has a
+// picture and the rectangle is its own.
+EmuWindow::DrawnPicture EmuWindow::pictureOf(const CrtFrame& frame, bool placed, int clientWidth,
+                                             int clientHeight) const
+{
+    DrawnPicture drawn;
+    drawn.clientWidth = clientWidth;
+    drawn.clientHeight = clientHeight;
+    drawn.smoothing = params.smoothing;
+    if (!placed) {
+        drawn.kind = DK_NO_PICTURE;
+        return drawn;
+    }
+    drawn.width = frame.width;
+    drawn.height = frame.height;
+    drawn.dstX = dstX;
+    drawn.dstY = dstY;
+    drawn.dstWidth = dstWidth;
+    drawn.dstHeight = dstHeight;
+    drawn.picture = frame.pictureNo;
+    const bool prevUsable = frame.prevPixels && frame.prevWidth == frame.width && frame.prevHeight == frame.height;
+    switch (fieldsMixing) {
+    case FM_MIX:
+        drawn.kind = prevUsable ? DK_MIXED : DK_PLAIN;
+        if (prevUsable)
+            drawn.secondPicture = frame.prevPictureNo;
+        break;
+    case FM_INTERLACE:
+        if (!prevUsable) {
+            drawn.kind = DK_SCANLINES;
+        } else if ((frame.frameNo & 1) != 0) {
+            drawn.kind = DK_WOVEN;
+            drawn.secondPicture = frame.prevPictureNo;
+        } else if (interlacedWidth == frame.width && interlacedHeight == frame.height) {
+            // An even frame shows the image woven at the last odd one.
+            drawn.kind = DK_WOVEN;
+            drawn.picture = interlacedPicture;
+            drawn.secondPicture = interlacedSecond;
+        } else {
+            drawn.kind = DK_WOVEN_NONE;
+            drawn.picture = 0;
+        }
+        break;
+    case FM_SCANLINE:
+        drawn.kind = DK_SCANLINES;
+        break;
+    default:
+        drawn.kind = DK_PLAIN;
+        break;
+    }
+    return drawn;
+}
+
+bool EmuWindow::mustDraw(const DrawnPicture& next, const DrawnPicture& drawn) const
+{
+    return needsRedraw() || screenshotRequested() || !next.matches(drawn);
+}
+
 void EmuWindow::drawFrame(const CrtFrame& frame)
 {
     const int w = frame.width;
     const int h = frame.height;
+    drewThisFrame = false;
+    overlayThisFrame = false;
+    pendingFrame = frame;
     // A frame without a picture, or with a size or shape that cannot be
     // placed, leaves the window empty rather than reaching a division.
     double k = horizontalFactor(frame.aspectRatio);
-    if (!frame.pixels || w <= 0 || h <= 0 || !(frame.aspectRatio > 0) || !(k > 0) || !std::isfinite(k)) {
+    const bool placeable =
+        frame.pixels && w > 0 && h > 0 && frame.aspectRatio > 0 && k > 0 && std::isfinite(k);
+    int clientWidth = 0;
+    int clientHeight = 0;
+    if (placeable) {
+        calcDstRect(w, h, k);
+        autosize();
+        clientWidth = curWidth;
+        clientHeight = curHeight;
+    } else {
+        getSize(clientWidth, clientHeight);
+    }
+    pending = pictureOf(frame, placeable, clientWidth, clientHeight);
+    if (mustDraw(pending, drawnFrame))
+        drawPending();
+}
+
+// Clears and draws the frame of this host frame as pending describes it.
+void EmuWindow::drawPending()
+{
+    const CrtFrame& frame = pendingFrame;
+    const int w = frame.width;
+    const int h = frame.height;
+    drewThisFrame = true;
+    drawnFrame = pending;
+    drawnOverlay = DrawnPicture();
+    if (pending.kind == DK_NO_PICTURE) {
         clear(noFrameColour);
         return;
     }
-    calcDstRect(w, h, k);
-    autosize();
     clear(backgroundColour);
-
-    bool prevUsable = frame.prevPixels && frame.prevWidth == w && frame.prevHeight == h;
-    switch (fieldsMixing) {
-    case FM_MIX:
+    switch (pending.kind) {
+    case DK_MIXED:
         drawImage(frame.pixels, w, h, dstX, dstY, dstWidth, dstHeight, false, false);
-        if (prevUsable)
-            drawImage(frame.prevPixels, w, h, dstX, dstY, dstWidth, dstHeight, true, false);
+        drawImage(frame.prevPixels, w, h, dstX, dstY, dstWidth, dstHeight, true, false);
         break;
-    case FM_INTERLACE:
-        if (prevUsable)
-            drawInterlaced(frame);
-        else
-            drawScanlines(frame);
+    case DK_WOVEN:
+    case DK_WOVEN_NONE:
+        drawInterlaced(frame);
         break;
-    case FM_SCANLINE:
+    case DK_SCANLINES:
         drawScanlines(frame);
         break;
     default:
         drawImage(frame.pixels, w, h, dstX, dstY, dstWidth, dstHeight, false, false);
         break;
     }
+}
+
+void EmuWindow::endDraw()
+{
+    // An overlay shown before and gone now leaves the frame to be drawn bare.
+    if (!overlayThisFrame && drawnOverlay.kind != DK_NOTHING && !drewThisFrame)
+        drawPending();
+    if (drewThisFrame)
+        present();
+    else
+        skipPresent();
+    drewThisFrame = false;
+    overlayThisFrame = false;
 }
 
 bool EmuWindow::growMixBuffer(int width, int height)
@@ -457,6 +558,8 @@ void EmuWindow::drawInterlaced(const CrtFrame& frame)
         }
         interlacedWidth = w;
         interlacedHeight = h;
+        interlacedPicture = frame.pictureNo;
+        interlacedSecond = frame.prevPictureNo;
     }
     if (interlacedWidth == w && interlacedHeight == h)
         drawImage(mixBuffer, w, 2 * h, dstX, dstY, dstWidth, dstHeight, false, false);
@@ -486,7 +589,20 @@ void EmuWindow::drawOverlay(const CrtFrame& frame)
 {
     if (frame.width <= 0 || frame.height <= 0 || !frame.pixels)
         return;
+    DrawnPicture overlay;
+    overlay.kind = DK_PLAIN;
+    overlay.picture = frame.pictureNo;
+    overlay.width = frame.width;
+    overlay.height = frame.height;
+    overlayThisFrame = true;
+    // Drawn over the frame: when the frame was drawn anew, and when the
+    // overlay changed over a frame that did not (which is drawn again first).
+    if (!drewThisFrame && overlay.matches(drawnOverlay) && !needsRedraw() && !screenshotRequested())
+        return;
+    if (!drewThisFrame)
+        drawPending();
     drawImage(frame.pixels, frame.width, frame.height, dstX, dstY, dstWidth, dstHeight, true, true);
+    drawnOverlay = overlay;
 }
 
 // --- Commands ---------------------------------------------------------------

@@ -4,6 +4,12 @@
 // frame; the window places it by its scale options, corrects the pixel aspect
 // ratio, mixes the two fields of interlaced video if asked to, draws and
 // presents. It also carries out the host commands that concern the picture.
+//
+// A frame whose pictures (by their numbers, see CrtFrame) and placement are
+// those the window already shows is neither drawn nor presented again, unless
+// the window lost what it showed or a screenshot is wanted: a still screen
+// costs nothing after its first frame.
+#include <cstdint>
 #include <string>
 
 #include "core/EmuCommand.h"
@@ -51,7 +57,8 @@ public:
 
     void drawFrame(const CrtFrame& frame);
     void drawOverlay(const CrtFrame& frame);
-    void endDraw() { present(); }
+    // Presents what the frame drew; nothing when it drew nothing new.
+    void endDraw();
     // A client point inside the last frame's rectangle becomes the frame pixel under it.
     bool translateCoords(int& x, int& y) const;
     void handleCommand(EmuCommand command);
@@ -66,6 +73,24 @@ public:
     bool isFullScreen() const { return fullscreen; }
 
 private:
+    // What a frame draws, as far as another frame can match it.
+    enum DrawnKind { DK_NOTHING = 0, DK_NO_PICTURE, DK_PLAIN, DK_MIXED, DK_WOVEN, DK_WOVEN_NONE, DK_SCANLINES };
+    struct DrawnPicture {
+        int kind = DK_NOTHING;
+        uint64_t picture = 0;       // its number; 0 = not known, never matched
+        uint64_t secondPicture = 0; // of the previous frame where that is drawn too
+        int width = 0;
+        int height = 0;
+        int dstX = 0, dstY = 0, dstWidth = 0, dstHeight = 0;
+        int clientWidth = 0, clientHeight = 0;
+        bool smoothing = false;
+        bool operator==(const DrawnPicture&) const = default;
+        bool matches(const DrawnPicture& other) const;
+    };
+
+    DrawnPicture pictureOf(const CrtFrame& frame, bool placed, int clientWidth, int clientHeight) const;
+    bool mustDraw(const DrawnPicture& next, const DrawnPicture& drawn) const;
+    void drawPending();
     double horizontalFactor(double aspectRatio) const;
     void calcDstRect(int width, int height, double k);
     void placeFixedScale(int width, int height, double k, int scale);
@@ -100,4 +125,12 @@ private:
     int mixBufferCapacity = 0;        // in pixels; it only grows
     int interlacedWidth = 0;          // size of the frame the interlaced image was built for; 0 = none
     int interlacedHeight = 0;
+    uint64_t interlacedPicture = 0;   // the numbers of the two fields woven into it
+    uint64_t interlacedSecond = 0;
+    CrtFrame pendingFrame;            // the frame of this host frame, drawn or not
+    DrawnPicture pending;
+    DrawnPicture drawnFrame;          // what the renderer holds (and, once presented, shows)
+    DrawnPicture drawnOverlay;
+    bool drewThisFrame = false;       // something was drawn since drawFrame
+    bool overlayThisFrame = false;
 };

@@ -1,5 +1,7 @@
 #include "host/GeneralSoundSource.h"
 
+#include <algorithm>
+
 #include "core/Emulation.h"
 
 void GeneralSoundSource::accountToNow()
@@ -16,9 +18,39 @@ GeneralSoundSource::~GeneralSoundSource()
     bringMixerUpToDate();
 }
 
+bool GeneralSoundSource::isSteady(int& level) const
+{
+    if (value == 0 && highTicks == 0) {
+        level = 0;
+        return true;
+    }
+    // High all the time since the last sample, and the next sample comes
+    // later (a sample at the same time has an empty interval).
+    if (value != 0 && highTicks == static_cast<int64_t>(lastChangeTime - lastSampleTime) &&
+        nextMixerSampleTime() > lastSampleTime) {
+        level = muted ? 0 : fullLevel;
+        return true;
+    }
+    return false;
+}
+
 void GeneralSoundSource::setValue(int level)
 {
+    // Only high or low counts: the same again changes no sample (a port
+    // written over and over with the same bit).
+    if ((level != 0) == (value != 0)) {
+        value = level;
+        return;
+    }
     bringMixerUpToDate();
+    // The mixer may have passed a steady source by: its interval begins at
+    // the last sample all the same, at the level it held.
+    int steady = 0;
+    if (isSteady(steady)) {
+        lastSampleTime = std::max(lastSampleTime, lastMixerSampleTime());
+        lastChangeTime = lastSampleTime;
+        highTicks = 0;
+    }
     accountToNow();
     value = level;
 }

@@ -15,6 +15,9 @@ public:
     void setValue(int level);
     int sampleValue() override;
     bool bringsMixerUpToDate() const override { return true; }
+    // Low, or high, since its last sample: a machine whose beeper stands
+    // still costs the mixer nothing.
+    bool isSteady(int& level) const override;
 
 private:
     void accountToNow();

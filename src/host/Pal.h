@@ -37,6 +37,8 @@ bool palSetVsync(bool on);
 // Sound output (SDL half).
 bool palSetSampleRate(int rate);
 void palQueueSample(int16_t sample);
+void palQueueSamples(const int16_t* samples, int count); // under one lock
+void palQueueRepeated(int16_t sample, uint64_t count);   // one sample so many times, under one lock
 void palCloseAudio();                            // SDL shut-down closes the device here
 
 // Files (SDL half): names that are not absolute are taken relative to the

@@ -57,6 +57,25 @@ void palQueueSample(int16_t sample)
     SDL_UnlockAudioDevice(audioDevice);
 }
 
+void palQueueSamples(const int16_t* samples, int count)
+{
+    if (audioDevice != 0)
+        SDL_LockAudioDevice(audioDevice);
+    for (int i = 0; i < count; ++i)
+        ring.queue(samples[i]);
+    if (audioDevice != 0)
+        SDL_UnlockAudioDevice(audioDevice);
+}
+
+void palQueueRepeated(int16_t sample, uint64_t count)
+{
+    if (audioDevice != 0)
+        SDL_LockAudioDevice(audioDevice);
+    ring.queueRepeated(sample, count);
+    if (audioDevice != 0)
+        SDL_UnlockAudioDevice(audioDevice);
+}
+
 void palAudioCallback(void*, uint8_t* stream, int len)
 {
     ring.fill(stream, len);

@@ -74,10 +74,26 @@ void handleWindowEvent(const SDL_WindowEvent& event)
     if (!windowExists(event.windowID))
         return;
     PalWindow* window = PalWindow::windowById(event.windowID);
-    if (event.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
         sink->windowActivated(window);
-    else if (event.event == SDL_WINDOWEVENT_CLOSE)
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
         sink->command(window, CMD_CLOSE_WINDOW);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        // What the window showed is gone or no longer fits: the next frame
+        // draws it again, changed or not.
+        if (window)
+            window->invalidate();
+        break;
+    default:
+        break;
+    }
 }
 
 void handleKeyEvent(const SDL_KeyboardEvent& event)

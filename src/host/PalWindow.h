@@ -4,12 +4,20 @@
 // creates, re-creates, resizes, shows or retitles the SDL window as needed,
 // keeping its position across re-creation and its windowed geometry across
 // full screen. Every change of style makes a new SDL window with a new id,
-// which is why the event loop finds windows by id through windowMap.
+// which is why the event loop finds windows by id through windowMap (a window
+// never shown yet takes a fixed or sizable style in place).
+//
+// The renderer is made when the window is first shown or drawn into, so a
+// window configured while hidden costs one renderer. Without a graphics device
+// (no GPU render node) it is SDL's software renderer, which draws straight into
+// the window for a tenth of what a software OpenGL costs. Images are kept in
+// a texture each, and only their rows that changed are uploaded again.
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct PalWindowParams {
     int style = 0;          // 0 fixed, 1 sizable, 2 full screen at the desktop's resolution
@@ -45,7 +53,15 @@ public:
     void drawImage(const uint32_t* pixels, int width, int height, int dstX, int dstY, int dstWidth, int dstHeight,
                    bool blend, bool useAlpha);
     void present();
+    // Nothing new to show this frame: a renderer that waits for the display at
+    // each present waits as long here, so a frame rate the display sets stays.
+    void skipPresent();
     void screenshotRequest(const std::string& fileName);
+    bool screenshotRequested() const { return !screenshotFileName.empty(); }
+    // What the window shows must be drawn again (it was exposed, resized,
+    // shown or re-created): whoever skips unchanged pictures asks here.
+    void invalidate() { contentLost = true; }
+    bool needsRedraw() const { return contentLost; }
 
     static PalWindow* windowById(uint32_t id);
 
@@ -60,8 +76,23 @@ protected:
     int windowKind = KIND_NONE;
 
 private:
+    // One image drawn in a frame, kept for the next frames: the texture and
+    // the pixels it holds.
+    struct ImageTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool alpha = false;
+        std::vector<uint32_t> pixels;
+    };
+    static constexpr int imageTextureCount = 3; // frame, previous frame or mixed image, overlay
+
     void createWindow();
+    bool restyleUnshownWindow();
     void createRenderer();
+    void ensureRenderer();
+    void destroyRenderer();
+    SDL_Texture* textureFor(const uint32_t* pixels, int width, int height, bool useAlpha);
     void destroyScreenshot();
     void saveScreenshot(); // writes the recorded frame; a failure is logged
     void drawInto(SDL_Renderer* target, SDL_Surface* image, const SDL_Rect* dst, bool blend, bool useAlpha);
@@ -74,6 +105,12 @@ private:
     SDL_Surface* screenshotSurface = nullptr;   // null = no screenshot being recorded
     SDL_Renderer* screenshotRenderer = nullptr; // software renderer on that surface
     std::string screenshotFileName;             // empty = none requested
+    bool everShown = false;                     // the SDL window has been shown
+    bool contentLost = true;                    // see invalidate
+    bool presentWaits = false;                  // the renderer waits for the display
+    uint64_t lastPresentTime = 0;               // host counter at the last present
+    ImageTexture imageTextures[imageTextureCount];
+    int imagesDrawn = 0;                        // images drawn since the last clear or present
 
     static std::map<uint32_t, PalWindow*> windowMap;
 };

@@ -13,6 +13,10 @@
 // changes what a sample would be first calls catchUp(), which takes every
 // sample due by the current time as if at its own time. The samples queued are
 // the same as one at a time; after every scheduler run none is pending.
+//
+// Sources that say they are steady (SoundSource::isSteady) are not asked;
+// while every one is, the samples are all the same and are taken at once, and
+// a batch's samples reach the host under one lock.
 #include <cstdint>
 #include <vector>
 
@@ -51,18 +55,32 @@ public:
     int getVolume() const { return volume; }
     int getTicksPerSample() const { return ticksPerSample; }
     uint64_t getNextSampleTime() const { return nextSampleTime; }
+    uint64_t getLastSampleTime() const { return lastSampleTime; }
 
 private:
     void takeSamplesBefore(uint64_t end);
+    int mixLoudSources() const;
+    int16_t scaled(int sum) const;
+    void advanceSampleTime();
+    void queue(int16_t sample);
+    void flushQueued();
     int carryAfter(int& acc) const;
+    uint64_t sampleTimeAfter(uint64_t samples) const;
+    void takeSteadyBefore(uint64_t end);
     bool everySourceBringsMixerUpToDate() const;
+    void noteLoudSources();
 
     std::vector<SoundSource*> sources;
+    std::vector<SoundSource*> loudSources; // those not steady, noted when a run of samples begins
+    int steadySum = 0;                     // the levels of the steady ones
     int sampleRate = 48000;
     int ticksPerSample = 300; // whole master ticks per sample
     int ticksRemainder = 0;   // master frequency mod sampleRate
     int remainderAcc = 0;     // carried remainder, always below sampleRate
     uint64_t nextSampleTime = 0;
+    uint64_t lastSampleTime = 0;  // of the last sample taken
+    int16_t queued[batchSamples]; // samples not yet handed to the host
+    int queuedCount = 0;
     bool takingSamples = false; // a source asked for its level cannot start a catch-up
     bool muted = false;
     int volume = 4;

@@ -1,5 +1,6 @@
 #include "host/SoundRing.h"
 
+#include <algorithm>
 #include <cstring>
 
 void SoundRing::start()
@@ -20,6 +21,31 @@ void SoundRing::queue(int16_t sample)
     if (++pos == bufferSamples) {
         pos = 0;
         write = (write + 1) % bufferCount;
+    }
+}
+
+void SoundRing::queueRepeated(int16_t sample, uint64_t count)
+{
+    if (count == 0)
+        return;
+    last = sample;
+    // Past three buffers every sample would be overwritten again: only the
+    // last buffers' worth is written, ending where count samples would.
+    constexpr uint64_t ringSamples = static_cast<uint64_t>(bufferCount) * bufferSamples;
+    if (count > ringSamples) {
+        const uint64_t skipped = (count - ringSamples) / bufferSamples * bufferSamples;
+        write = static_cast<int>((write + skipped / bufferSamples) % bufferCount);
+        count -= skipped;
+    }
+    while (count > 0) {
+        const int span = static_cast<int>(std::min<uint64_t>(count, static_cast<uint64_t>(bufferSamples - pos)));
+        std::fill_n(buffers[write] + pos, span, sample);
+        pos += span;
+        count -= static_cast<uint64_t>(span);
+        if (pos == bufferSamples) {
+            pos = 0;
+            write = (write + 1) % bufferCount;
+        }
     }
 }
 

@@ -22,6 +22,8 @@ public:
     // buffer while the two others still wait moves writeIndex onto readIndex, so
     // the ring reads as empty and the unplayed buffers are overwritten.
     void queue(int16_t sample);
+    // The same as queue(sample) count times.
+    void queueRepeated(int16_t sample, uint64_t count);
     // One device request of len bytes, always filled whole: a complete buffer
     // when one is waiting, otherwise (underrun) the samples of the buffer being
     // filled followed by the last sample repeated, after which the producer

@@ -25,6 +25,20 @@ void SoundSource::bringMixerUpToDate()
         theEmulation->getSoundMixer()->catchUp();
 }
 
+uint64_t SoundSource::lastMixerSampleTime()
+{
+    if (theEmulation && theEmulation->getSoundMixer())
+        return theEmulation->getSoundMixer()->getLastSampleTime();
+    return 0;
+}
+
+uint64_t SoundSource::nextMixerSampleTime()
+{
+    if (theEmulation && theEmulation->getSoundMixer())
+        return theEmulation->getSoundMixer()->getNextSampleTime();
+    return 0;
+}
+
 bool SoundSource::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (EmuObject::setProperty(propertyName, values))

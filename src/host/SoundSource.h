@@ -10,6 +10,15 @@
 // what it would report and in its own destructor, and says so by answering
 // true to bringsMixerUpToDate(). A source that does not (the default) keeps
 // the mixer taking one sample per scheduler step, always correct but slower.
+//
+// Such a source may also answer true to isSteady(level) while every sample it
+// would give is level, and stays so until it next brings the mixer up to date
+// (a beeper held low or high): the mixer then does not ask it, and while every
+// source is steady it takes the samples at once. A steady source that changes
+// restarts its averaging at lastMixerSampleTime(), as if it had been asked at
+// every sample.
+#include <cstdint>
+
 #include "core/EmuObject.h"
 
 class SoundSource : public EmuObject {
@@ -19,6 +28,7 @@ public:
 
     virtual int sampleValue() = 0;
     virtual bool bringsMixerUpToDate() const { return false; }
+    virtual bool isSteady(int& level) const { return false; }
 
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
     std::string getPropertyValue(const std::string& propertyName) override;
@@ -29,6 +39,9 @@ public:
     // reports what it did. A chip whose state a source reads (a timer, a sound
     // generator) calls it too, before each change of that state.
     static void bringMixerUpToDate();
+    // The master times of the last sample the mixer took and of its next.
+    static uint64_t lastMixerSampleTime();
+    static uint64_t nextMixerSampleTime();
 
 protected:
     bool muted = false;

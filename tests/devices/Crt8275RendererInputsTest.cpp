@@ -5,6 +5,7 @@
 // the kept-picture check overlooks leaves the old picture standing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <ostream>
@@ -137,11 +138,29 @@ TEST_P(Crt8275RendererInputs, APictureDrawnAfterTheChangeIsPaintedAnew)
     constexpr int lastFrame = 10; // both buffers drawn into after it, twice
     change.prepare(m, *m.renderer);
     Shown before;
+    uint64_t numberBefore = 0;
     int compared = 0;
     m.core->onFrame = [&] {
         const int frameNo = m.crt->getFrame().frameNo;
         SCOPED_TRACE(frameNo);
+        // A frame that keeps the number of the frame before holds its picture:
+        // the window shows it no more.
+        const CrtFrame frame = m.renderer->getFrame();
+        if (frame.pictureNo == frame.prevPictureNo) {
+            ASSERT_NE(frame.prevPixels, nullptr);
+            EXPECT_EQ(frame.prevWidth, frame.width);
+            EXPECT_EQ(frame.prevHeight, frame.height);
+            EXPECT_TRUE(std::equal(frame.pixels, frame.pixels + frame.width * frame.height, frame.prevPixels))
+                << "a changed picture kept its number";
+        }
+        if (frameNo >= 3 && frameNo <= changedAt) {
+            EXPECT_EQ(frame.pictureNo, frame.prevPictureNo) << "a still screen is one picture";
+        }
+        if (frameNo == lastFrame) {
+            EXPECT_NE(frame.pictureNo, numberBefore) << "the changed picture has a number of its own";
+        }
         if (frameNo == changedAt) {
+            numberBefore = frame.pictureNo;
             before = shownOf(m.renderer->getFrame());
             change.machine(m);
             change.renderer(m, *m.renderer);

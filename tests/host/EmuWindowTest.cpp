@@ -425,6 +425,101 @@ TEST_F(EmuWindowTest, OverlayDrawsWithItsOwnAlphaOverTheFrame)
     EXPECT_EQ(shot.at(30, 2), 0x102030u);
 }
 
+// Between frames the test paints the window with a marker colour: a frame the
+// window skips leaves it, a frame it draws covers it.
+class FrameSkipping : public EmuWindowTest {
+protected:
+    static constexpr uint32_t marker = 0x123456;
+    CrtFrame numbered(const TestFrame& current, uint64_t pictureNo, const TestFrame* previous = nullptr,
+                      uint64_t prevPictureNo = 0, int frameNo = 1)
+    {
+        CrtFrame frame = frameOf(current, previous, frameNo);
+        frame.pictureNo = pictureNo;
+        frame.prevPictureNo = prevPictureNo;
+        return frame;
+    }
+    // Draws one host frame; answers whether it drew into the window.
+    bool drew(const CrtFrame& frame, const CrtFrame* overlay = nullptr)
+    {
+        window->clear(marker);
+        window->drawFrame(frame);
+        if (overlay)
+            window->drawOverlay(*overlay);
+        window->endDraw();
+        // The software renderer of the tests keeps what was presented.
+        return window->pixelAt(400, 300) != marker;
+    }
+};
+
+TEST_F(FrameSkipping, AStillPictureIsDrawnOnceUntilSomethingChanges)
+{
+    TestFrame a(384, 256, pattern);
+    TestFrame b(384, 256, otherPattern);
+    EXPECT_TRUE(drew(numbered(a, 7)));
+    EXPECT_FALSE(drew(numbered(a, 7))) << "the same picture, placed the same";
+    EXPECT_FALSE(drew(numbered(b, 7))) << "the number, not the buffer, tells the picture";
+    EXPECT_TRUE(drew(numbered(a, 8)));
+    EXPECT_TRUE(drew(numbered(a, 0))) << "a picture of no number is new every time";
+    EXPECT_TRUE(drew(numbered(a, 0)));
+
+    const struct {
+        const char* change;
+        void (*apply)(EmuWindow& w);
+    } changes[] = {
+        {"the window lost what it showed", [](EmuWindow& w) { w.invalidate(); }},
+        {"the frame scale", [](EmuWindow& w) { w.setFrameScale(EmuWindow::FS_FIT); }},
+        {"smoothing", [](EmuWindow& w) { w.handleCommand(CMD_TOGGLE_ANTIALIASING); }},
+        {"the window's size", [](EmuWindow& w) { w.setDefaultWindowSize(700, 500); }},
+        {"a screenshot", [](EmuWindow& w) { w.screenshotRequest(temporaryBmpName("skipping")); }},
+        {"fields mixing", [](EmuWindow& w) { w.setFieldsMixing(EmuWindow::FM_SCANLINE); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        drew(numbered(a, 9));
+        c.apply(*window);
+        EXPECT_TRUE(drew(numbered(a, 9)));
+        EXPECT_FALSE(drew(numbered(a, 9)));
+    }
+    std::remove(temporaryBmpName("skipping").c_str());
+
+    // Without a picture the window is cleared once.
+    CrtFrame none;
+    EXPECT_TRUE(drew(none));
+    EXPECT_FALSE(drew(none));
+    EXPECT_TRUE(drew(numbered(a, 9)));
+}
+
+TEST_F(FrameSkipping, MixedFieldsAndOverlaysCountToo)
+{
+    TestFrame a(64, 40, pattern);
+    TestFrame b(64, 40, otherPattern);
+    window->setFieldsMixing(EmuWindow::FM_MIX);
+    EXPECT_TRUE(drew(numbered(a, 1, &b, 2)));
+    EXPECT_FALSE(drew(numbered(a, 1, &b, 2)));
+    EXPECT_TRUE(drew(numbered(a, 1, &b, 3))) << "the previous field changed";
+    EXPECT_TRUE(drew(numbered(a, 1, &b, 0)));
+
+    // Interlace weaves at odd frames; the even frame after shows the same image.
+    window->setFieldsMixing(EmuWindow::FM_INTERLACE);
+    EXPECT_TRUE(drew(numbered(a, 1, &b, 2, 3)));
+    EXPECT_FALSE(drew(numbered(b, 2, &a, 1, 4)));
+    EXPECT_FALSE(drew(numbered(a, 1, &b, 2, 5)));
+    EXPECT_TRUE(drew(numbered(a, 1, &b, 4, 7)));
+
+    // An overlay over a still frame: drawn when it changes, with the frame
+    // under it; gone, it leaves the frame bare.
+    window->setFieldsMixing(EmuWindow::FM_NONE);
+    TestFrame layer(64, 40, [](int x, int) -> uint32_t { return x < 8 ? 0xFFFFFFFF : 0; });
+    CrtFrame overlay = numbered(layer, 20);
+    EXPECT_TRUE(drew(numbered(a, 1), &overlay));
+    EXPECT_FALSE(drew(numbered(a, 1), &overlay));
+    overlay.pictureNo = 21;
+    EXPECT_TRUE(drew(numbered(a, 1), &overlay));
+    EXPECT_FALSE(drew(numbered(a, 1), &overlay));
+    EXPECT_TRUE(drew(numbered(a, 1)));
+    EXPECT_FALSE(drew(numbered(a, 1)));
+}
+
 TEST_F(EmuWindowTest, WindowCommands)
 {
     RecordingHost& host = recordingHost();

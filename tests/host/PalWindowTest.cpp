@@ -17,6 +17,16 @@ public:
     PalWindowParams& wanted() { return params; }
     SDL_Window* sdlWindow() const { return window; }
     SDL_Renderer* sdlRenderer() const { return renderer; }
+    // The window's pixels at the top left, before present.
+    std::vector<uint32_t> readBack(int width, int height)
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        SDL_Rect rect{0, 0, width, height};
+        SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4);
+        for (uint32_t& pixel : pixels)
+            pixel &= 0x00FFFFFF;
+        return pixels;
+    }
 };
 
 using PalWindowTest = SdlVideoFixture;
@@ -34,17 +44,29 @@ std::vector<uint32_t> patternFrame(int width, int height)
     return pixels;
 }
 
-TEST_F(PalWindowTest, FirstApplyCreatesAHiddenFixedWindowAndARenderer)
+TEST_F(PalWindowTest, FirstApplyCreatesAHiddenFixedWindowWhoseRendererComesWhenNeeded)
 {
     TestWindow window;
     ASSERT_NE(window.sdlWindow(), nullptr);
-    // Headless there is no accelerated renderer; the software one stands in.
-    EXPECT_NE(window.sdlRenderer(), nullptr);
     Uint32 flags = SDL_GetWindowFlags(window.sdlWindow());
     EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);
     EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
     EXPECT_EQ(PalWindow::windowById(window.getWindowId()), &window);
     EXPECT_EQ(PalWindow::windowById(window.getWindowId() + 1000), nullptr);
+    // A window configured while hidden makes its renderer once, when it is
+    // shown or first drawn into. Headless there is no accelerated renderer;
+    // the software one stands in.
+    EXPECT_EQ(window.sdlRenderer(), nullptr);
+    window.wanted().style = PalWindow::STYLE_SIZABLE;
+    window.applyParams();
+    EXPECT_EQ(window.sdlRenderer(), nullptr);
+    window.wanted().visible = true;
+    window.applyParams();
+    EXPECT_NE(window.sdlRenderer(), nullptr);
+
+    TestWindow drawnInto;
+    drawnInto.clear(0);
+    EXPECT_NE(drawnInto.sdlRenderer(), nullptr);
 }
 
 TEST_F(PalWindowTest, RetitlingAndShowingKeepTheSdlWindow)
@@ -62,6 +84,7 @@ TEST_F(PalWindowTest, RetitlingAndShowingKeepTheSdlWindow)
 TEST_F(PalWindowTest, ChangingVsyncRecreatesOnlyTheRenderer)
 {
     TestWindow window;
+    window.clear(0);
     Uint32 id = window.getWindowId();
     window.wanted().vsync = true;
     window.applyParams();
@@ -220,6 +243,64 @@ TEST_F(PalWindowTest, ScreenshotThatCannotBeWrittenIsReportedInOneLineAndDropped
     std::remove(name.c_str());
     EXPECT_EQ(shot.width, 16);
     EXPECT_TRUE(recordingHost().logPieces.empty());
+}
+
+TEST_F(PalWindowTest, KeptTexturesShowEveryChangeOfTheirImages)
+{
+    // Each frame draws its images 1:1 into the top left; the window must then
+    // hold exactly the last image, whatever rows of it changed since the
+    // texture it is kept in was last filled.
+    TestWindow window;
+    std::vector<uint32_t> image = patternFrame(40, 30);
+    auto frame = [&](const std::vector<uint32_t>& pixels, int width, int height, int images = 1) {
+        window.clear(0);
+        for (int i = 0; i < images; ++i)
+            window.drawImage(pixels.data(), width, height, 0, 0, width, height, false, false);
+        EXPECT_EQ(window.readBack(width, height), pixels);
+        window.present();
+    };
+    frame(image, 40, 30);
+    frame(image, 40, 30); // nothing changed
+    const int rows[] = {0, 29, 13};
+    for (int row : rows) {
+        SCOPED_TRACE(row);
+        image[static_cast<size_t>(row) * 40 + 7] ^= 0x00FFFFFF;
+        frame(image, 40, 30);
+    }
+    image[5] ^= 0x00FF00;
+    image[static_cast<size_t>(29) * 40 + 39] ^= 0x0000FF;
+    frame(image, 40, 30); // the first and the last row
+    std::vector<uint32_t> other = patternFrame(30, 40);
+    frame(other, 30, 40); // another size in the same place
+    frame(image, 40, 30, 4); // more images than kept textures
+    // Images of one frame keep textures of their own.
+    window.clear(0);
+    window.drawImage(other.data(), 30, 40, 0, 0, 30, 40, false, false);
+    window.drawImage(image.data(), 40, 30, 0, 0, 40, 30, false, false);
+    EXPECT_EQ(window.readBack(40, 30), image);
+}
+
+TEST_F(PalWindowTest, WhatTheWindowShowedIsLostUntilPresented)
+{
+    TestWindow window;
+    EXPECT_TRUE(window.needsRedraw()) << "a new window shows nothing yet";
+    window.present();
+    EXPECT_FALSE(window.needsRedraw());
+    window.wanted().title = "retitled";
+    window.applyParams();
+    EXPECT_FALSE(window.needsRedraw()) << "a new title leaves the picture";
+    window.wanted().width = 500;
+    window.applyParams();
+    EXPECT_TRUE(window.needsRedraw());
+    window.present();
+    window.wanted().smoothing = true;
+    window.applyParams();
+    EXPECT_TRUE(window.needsRedraw());
+    window.present();
+    window.invalidate();
+    EXPECT_TRUE(window.needsRedraw());
+    window.skipPresent();
+    EXPECT_TRUE(window.needsRedraw()) << "only a present shows it again";
 }
 
 TEST_F(PalWindowTest, EmptyOrNullImagesDrawNothing)

@@ -42,6 +42,21 @@ public:
     bool high = false;
 };
 
+// A one-bit source that may be kept from telling the mixer it is steady, so
+// that it is asked at every sample as the plain algorithm asks it.
+class OneBitSource : public GeneralSoundSource {
+public:
+    explicit OneBitSource(bool claimsSteady = true) : claimsSteady(claimsSteady) {}
+    bool isSteady(int& level) const override { return claimsSteady && GeneralSoundSource::isSteady(level); }
+    int sampleValue() override
+    {
+        ++asked;
+        return GeneralSoundSource::sampleValue();
+    }
+    bool claimsSteady;
+    int asked = 0;
+};
+
 // Steps every period ticks and does nothing else.
 class Ticker : public ActiveDevice {
 public:
@@ -256,8 +271,9 @@ const RunThenChange runs[] = {
 // sample per step, as it always did.
 class SoundRig {
 public:
-    explicit SoundRig(bool oneSampleSteps)
+    SoundRig(bool oneSampleSteps, bool steadySources) : beeper(steadySources), buzzer(steadySources)
     {
+        held = std::make_unique<OneBitSource>(steadySources);
         palSoundRing().start();
         if (oneSampleSteps)
             slow = std::make_unique<FixedSource>(0);
@@ -325,9 +341,9 @@ private:
         SoundMixer& mixer;
     };
 
-    GeneralSoundSource beeper;
-    GeneralSoundSource buzzer;
-    std::unique_ptr<GeneralSoundSource> held = std::make_unique<GeneralSoundSource>();
+    OneBitSource beeper;
+    OneBitSource buzzer;
+    std::unique_ptr<OneBitSource> held;
     std::unique_ptr<FixedSource> slow;
     ProbedToggler toggler{buzzer, mixer};
     Script script{*this};
@@ -348,22 +364,66 @@ std::vector<SoundRig::State> runAll(SoundRig& rig)
 
 TEST(SoundMixerBatches, QueueTheSameSamplesAsOneSampleSteps)
 {
+    // The reference asks every source at every sample, one sample a step.
     std::vector<SoundRig::State> expected;
     {
-        SoundRig reference(true);
+        SoundRig reference(true, false);
         expected = runAll(reference);
         EXPECT_EQ(reference.mostPendingTicks(), 0u) << "one sample per step: none pending";
     }
-    SoundRig batched(false);
-    std::vector<SoundRig::State> got = runAll(batched);
-    EXPECT_GT(batched.mostPendingTicks(), 100u * 41) << "the batches are long";
-    ASSERT_EQ(got.size(), expected.size());
-    ASSERT_GT(expected.back().samples.size(), 1000u);
-    ASSERT_LT(expected.back().samples.size(), 5000u) << "within the ring";
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].samples.size(), expected[i].samples.size()) << "after step " << i << " of the runs";
-        EXPECT_EQ(got[i], expected[i]) << "after step " << i << " of the runs";
+    // Batched, and with sources that stand still passed by (as steady ones
+    // are), in one-sample steps too.
+    const struct {
+        bool oneSampleSteps;
+        bool steadySources;
+    } variants[] = {{false, false}, {false, true}, {true, true}};
+    for (const auto& v : variants) {
+        SCOPED_TRACE(std::string(v.oneSampleSteps ? "one sample a step" : "in batches") +
+                     (v.steadySources ? ", steady sources passed by" : ""));
+        SoundRig rig(v.oneSampleSteps, v.steadySources);
+        std::vector<SoundRig::State> got = runAll(rig);
+        if (!v.oneSampleSteps) {
+            EXPECT_GT(rig.mostPendingTicks(), 100u * 41) << "the batches are long";
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        ASSERT_GT(expected.back().samples.size(), 1000u);
+        ASSERT_LT(expected.back().samples.size(), 5000u) << "within the ring";
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].samples.size(), expected[i].samples.size()) << "after step " << i << " of the runs";
+            EXPECT_EQ(got[i], expected[i]) << "after step " << i << " of the runs";
+        }
     }
+}
+
+TEST(SoundMixerBatches, SteadySourcesAreNotAskedAndStillSoundTheirLevels)
+{
+    TestEmulation emulation(2000000);
+    palSoundRing().start();
+    OneBitSource beeper;
+    OneBitSource tape;
+    emulation->runTicks(100000); // both low
+    EXPECT_LE(beeper.asked + tape.asked, 0);
+    beeper.setValue(1);
+    emulation->runTicks(100000); // the beeper high all along after its first sample
+    EXPECT_EQ(beeper.asked, 0) << "risen at a sample's time, it is high for all the next ones";
+    EXPECT_EQ(tape.asked, 0);
+    const std::vector<int16_t> samples = queuedSamples();
+    ASSERT_GT(samples.size(), 4000u);
+    // Sample 2400 falls at 100000, just before the rise; the next is high
+    // for the whole of its interval, and so is every one after it.
+    EXPECT_EQ(samples.size(), 4801u);
+    EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + 2401, [](int16_t s) { return s == 0; }));
+    EXPECT_TRUE(std::all_of(samples.begin() + 2401, samples.end(),
+                            [](int16_t s) { return s == GeneralSoundSource::fullLevel; }));
+    // Falling in the middle of an interval: that sample is partly high.
+    emulation->advanceCurClock(emulation->getCurClock() + 20);
+    beeper.setValue(0);
+    emulation->runTicks(100);
+    const std::vector<int16_t> after = queuedSamples();
+    ASSERT_GT(after.size(), samples.size());
+    EXPECT_GT(after[samples.size()], 0);
+    EXPECT_LT(after[samples.size()], GeneralSoundSource::fullLevel);
+    EXPECT_EQ(after.back(), 0);
 }
 
 TEST(SoundMixerBatches, EveryRunLeavesTheSamplesOfOneSampleSteps)

@@ -82,6 +82,32 @@ TEST(SoundRing, OverrunDropsTheUnplayedBuffers)
         ASSERT_EQ(heard[i], 7009) << i;
 }
 
+TEST(SoundRing, ARepeatedSampleLeavesTheRingAsQueuingItThatOftenWould)
+{
+    // Within a buffer, to its end, across buffers, past the whole ring and
+    // far past it (what is written over, and the indices, must agree).
+    const uint64_t counts[] = {0, 1, 100, 1948, 1949, 2048, 5000, 6144, 6145, 20000, 1000003};
+    for (uint64_t count : counts) {
+        SCOPED_TRACE(count);
+        SoundRing repeated;
+        SoundRing oneByOne;
+        repeated.start();
+        oneByOne.start();
+        queueRun(repeated, 77, 1);
+        queueRun(oneByOne, 77, 1);
+        repeated.queueRepeated(-9, count);
+        for (uint64_t i = 0; i < count; ++i)
+            oneByOne.queue(-9);
+        EXPECT_EQ(repeated.writeIndex(), oneByOne.writeIndex());
+        EXPECT_EQ(repeated.writePos(), oneByOne.writePos());
+        EXPECT_EQ(repeated.readIndex(), oneByOne.readIndex());
+        EXPECT_EQ(repeated.lastSample(), oneByOne.lastSample());
+        for (int b = 0; b < SoundRing::bufferCount; ++b)
+            for (int i = 0; i < bufferSamples; ++i)
+                ASSERT_EQ(repeated.sampleAt(b, i), oneByOne.sampleAt(b, i)) << b << " " << i;
+    }
+}
+
 TEST(SoundRing, RequestOfAnotherLengthGetsSilenceAndLeavesTheRing)
 {
     SoundRing ring;

@@ -4,9 +4,14 @@
 // 0x0000 ending the run. Prints the program's output, then
 // "clocks: N instructions: M"; exits 0 when the program ended by itself.
 //
-//   cpmrun 8080 FILE
-//   cpmrun z80 FILE
+//   cpmrun 8080 FILE [CLOCKS]
+//   cpmrun z80 FILE [CLOCKS]
+//
+// CLOCKS stops the run after that many processor clocks (for profiling a
+// part of a long exerciser); the run then counts as not ended by itself.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,7 +42,7 @@ constexpr int bdosPrintString = 9;
 constexpr int64_t masterFrequency = 2000000;
 constexpr uint64_t ticksPerRun = 1000000000;
 // A program that never returns to 0 is stopped here (8080EXM needs about 2.3e10).
-constexpr uint64_t clockLimit = 200000000000ULL;
+constexpr uint64_t defaultClockLimit = 200000000000ULL;
 
 // A processor that counts its steps; the hooks count the steps they take, so
 // the instructions are the difference.
@@ -90,7 +95,7 @@ public:
 };
 
 template <class Processor>
-int runProgram(const std::string& fileName)
+int runProgram(const std::string& fileName, uint64_t clockLimit)
 {
     // The test host stands in for a front end; the run logs nothing to it.
     recordingHost().clear();
@@ -136,8 +141,9 @@ int runProgram(const std::string& fileName)
     cpu.addHook(&bdos);
     cpu.addHook(&exitHook);
 
-    while (!exitHook.finished && cpu.clock < clockLimit) {
-        emulation.runTicks(ticksPerRun);
+    const uint64_t tickLimit = clockLimit * static_cast<uint64_t>(cpu.getClockDivider());
+    while (!exitHook.finished && cpu.clock < tickLimit) {
+        emulation.runTicks(std::min(ticksPerRun, tickLimit - cpu.clock));
         if (emulation.getDebugRequest() && !exitHook.finished)
             break;
     }
@@ -156,7 +162,7 @@ int runProgram(const std::string& fileName)
     return 0;
 }
 
-using Runner = int (*)(const std::string& fileName);
+using Runner = int (*)(const std::string& fileName, uint64_t clockLimit);
 
 struct ProcessorEntry {
     const char* name;
@@ -173,11 +179,18 @@ constexpr ProcessorEntry processors[] = {
 
 int main(int argc, char** argv)
 {
-    if (argc == 3) {
+    uint64_t clockLimit = defaultClockLimit;
+    if (argc == 4) {
+        char* end = nullptr;
+        clockLimit = std::strtoull(argv[3], &end, 10);
+        if (*argv[3] == '\0' || *end != '\0' || clockLimit == 0)
+            argc = 0;
+    }
+    if (argc == 3 || argc == 4) {
         for (const ProcessorEntry& entry : processors)
             if (std::strcmp(argv[1], entry.name) == 0)
-                return entry.run(argv[2]);
+                return entry.run(argv[2], clockLimit);
     }
-    std::fprintf(stderr, "usage: cpmrun PROCESSOR FILE (PROCESSOR: 8080 or z80)\n");
+    std::fprintf(stderr, "usage: cpmrun PROCESSOR FILE [CLOCKS] (PROCESSOR: 8080 or z80)\n");
     return 2;
 }

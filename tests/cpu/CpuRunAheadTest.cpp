@@ -3,10 +3,12 @@
 // program is run with run-ahead and with it ruled out (a bus device of its
 // own in front of the memory sends every access the ordinary way), without
 // and with waits on every memory access, and the logs of the devices around
-// the processor must match.
+// the processor must match. The program's opcodes mean the same on the 8080
+// and the Z80, so both processors run it.
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "bus/AddrSpace.h"
@@ -17,9 +19,10 @@
 #include "core/PropertyValueList.h"
 #include "cpu/Cpu8080.h"
 #include "cpu/CpuCycleWaits.h"
+#include "cpu/CpuZ80.h"
 #include "support/TestEmulation.h"
 
-namespace i8080test {
+namespace runaheadtest {
 namespace {
 
 using Event = std::tuple<char, uint64_t, uint64_t, int>; // who, current time, processor clock, PC
@@ -40,7 +43,7 @@ public:
         clock = theEmulation->getCurClock() + 8;
     }
 
-    Cpu8080* cpu = nullptr;
+    Cpu8080Compatible* cpu = nullptr;
 
 private:
     char id;
@@ -88,6 +91,15 @@ constexpr uint8_t program[] = {
     0x76,                   // 101A HLT
     0xC3, 0x19, 0x10,       // 101B JMP 1019
 };
+// The Z80 also takes a prefix that runs its opcode in the next step (DD 00)
+// and an indexed store, in place of the call's INX H.
+constexpr uint8_t z80Routine[] = {
+    0xDD, 0x00,             // 1100 NOP after a lone prefix
+    0xDD, 0x21, 0x00, 0x30, // 1102 LD IX,3000
+    0xDD, 0x70, 0x05,       // 1106 LD (IX+5),B
+    0x23,                   // 1109 INC HL
+    0xC9,                   // 110A RET
+};
 // clang-format on
 
 struct Outcome {
@@ -103,12 +115,14 @@ struct Scenario {
     bool waits;                  // the memory waits on every access
 };
 
+template <class Processor>
 Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
 {
+    constexpr bool z80 = std::is_same_v<Processor, CpuZ80>;
     TestEmulation emulation(16000000);
     Outcome outcome{};
     Probe before('b', scenario.beforePeriod, outcome.log); // registered before the processor: wins ties
-    Cpu8080 cpu;
+    Processor cpu;
     before.cpu = &cpu;
     Ram ram(0x10000);
     AddrSpace space;
@@ -118,6 +132,9 @@ Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
             ram.getBuffer()[0x1000 + i] = program[i];
     ram.getBuffer()[0x1100] = 0x23; // INX H
     ram.getBuffer()[0x1101] = 0xC9; // RET
+    if (z80 && !scenario.nopsOnly)
+        for (size_t i = 0; i < sizeof z80Routine; ++i)
+            ram.getBuffer()[0x1100 + i] = z80Routine[i];
     ram.getBuffer()[0x0038] = 0x23; // INX H
     ram.getBuffer()[0x0039] = 0xC9; // RET: back to the EI, HLT loop
     Forwarder forwarder(space);
@@ -145,7 +162,12 @@ Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
     return outcome;
 }
 
-TEST(Cpu8080RunAhead, DevicesSeeTheSameTimesAsWithOneInstructionAStep)
+template <class Processor>
+class CpuRunAhead : public testing::Test {};
+using Processors = testing::Types<Cpu8080, CpuZ80>;
+TYPED_TEST_SUITE(CpuRunAhead, Processors);
+
+TYPED_TEST(CpuRunAhead, DevicesSeeTheSameTimesAsWithOneInstructionAStep)
 {
     const Scenario scenarios[] = {
         {4000000, 400, 240, false, false}, // a program with I/O, calls and interrupts
@@ -155,8 +177,8 @@ TEST(Cpu8080RunAhead, DevicesSeeTheSameTimesAsWithOneInstructionAStep)
         {16000000, 20, 20, true, true},    // NOPs with waits
     };
     for (const Scenario& scenario : scenarios) {
-        Outcome ahead = run(false, scenario);
-        Outcome single = run(true, scenario);
+        Outcome ahead = run<TypeParam>(false, scenario);
+        Outcome single = run<TypeParam>(true, scenario);
         ASSERT_GT(single.log.size(), 100u);
         EXPECT_EQ(ahead.log, single.log) << scenario.beforePeriod;
         EXPECT_EQ(ahead.cpuClock, single.cpuClock);
@@ -170,13 +192,13 @@ TEST(Cpu8080RunAhead, DevicesSeeTheSameTimesAsWithOneInstructionAStep)
     }
 }
 
-TEST(Cpu8080RunAhead, OutsideASchedulerRunAStepIsOneInstruction)
+TYPED_TEST(CpuRunAhead, OutsideASchedulerRunAStepIsOneInstruction)
 {
     TestEmulation emulation;
     Ram ram(0x10000);
     AddrSpace space;
     space.addRange(0, 0xFFFF, &ram, 0);
-    Cpu8080 cpu;
+    TypeParam cpu;
     cpu.setAddrSpace(&space);
     cpu.reset();
     cpu.runStep();
@@ -185,4 +207,4 @@ TEST(Cpu8080RunAhead, OutsideASchedulerRunAStepIsOneInstruction)
 }
 
 } // namespace
-} // namespace i8080test
+} // namespace runaheadtest
