@@ -2,7 +2,6 @@
 
 #include "core/PropertyParsers.h"
 #include "devices/CrtRenderer.h"
-#include "host/EmuWindow.h"
 
 bool SpecCore::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
@@ -16,11 +15,5 @@ bool SpecCore::setProperty(const std::string& propertyName, const PropertyValueL
 
 void SpecCore::draw()
 {
-    if (!crtRenderer)
-        return;
-    crtRenderer->renderFrame();
-    if (!window)
-        return;
-    window->drawFrame(crtRenderer->getFrame());
-    window->endDraw();
+    renderAndShow(crtRenderer);
 }

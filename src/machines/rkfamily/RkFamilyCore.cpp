@@ -1,30 +1,36 @@
-#include "machines/mikrosha/MikroshaCore.h"
+#include "machines/rkfamily/RkFamilyCore.h"
 
 #include "core/PropertyParsers.h"
 #include "devices/Crt8275Renderer.h"
+#include "devices/CrtRenderer.h"
 #include "host/EmuWindow.h"
 
-bool MikroshaCore::setProperty(const std::string& propertyName, const PropertyValueList& values)
+template <class Renderer>
+bool RkFamilyCore<Renderer>::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
     if (PlatformCore::setProperty(propertyName, values))
         return true;
-    if (propertyName == "crtRenderer") {
+    if (propertyName == "crtRenderer")
         return borrowObject(values[0], crtRenderer);
-    }
     return false;
 }
 
-void MikroshaCore::vrtc(bool active)
+template <class Renderer>
+void RkFamilyCore<Renderer>::vrtc(bool active)
 {
     // The controller has decoded the last displayed row when retrace begins.
     if (active && crtRenderer)
         crtRenderer->renderFrame();
 }
 
-void MikroshaCore::draw()
+template <class Renderer>
+void RkFamilyCore<Renderer>::draw()
 {
     if (!crtRenderer || !window)
         return;
     window->drawFrame(crtRenderer->getFrame());
     window->endDraw();
 }
+
+template class RkFamilyCore<CrtRenderer>;
+template class RkFamilyCore<Crt8275Renderer>;
