@@ -20,7 +20,12 @@ void PlatformCore::renderAndShow(CrtRenderer* renderer)
     if (!renderer)
         return;
     renderer->renderFrame();
-    if (!window)
+    show(renderer);
+}
+
+void PlatformCore::show(CrtRenderer* renderer)
+{
+    if (!renderer || !window)
         return;
     window->drawFrame(renderer->getFrame());
     window->endDraw();

@@ -3,7 +3,6 @@
 #include "core/PropertyParsers.h"
 #include "devices/Crt8275Renderer.h"
 #include "devices/CrtRenderer.h"
-#include "host/EmuWindow.h"
 
 template <class Renderer>
 bool RkFamilyCore<Renderer>::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -26,10 +25,7 @@ void RkFamilyCore<Renderer>::vrtc(bool active)
 template <class Renderer>
 void RkFamilyCore<Renderer>::draw()
 {
-    if (!crtRenderer || !window)
-        return;
-    window->drawFrame(crtRenderer->getFrame());
-    window->endDraw();
+    show(crtRenderer);
 }
 
 template class RkFamilyCore<CrtRenderer>;
