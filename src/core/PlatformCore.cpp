@@ -15,14 +15,6 @@ bool PlatformCore::setProperty(const std::string& propertyName, const PropertyVa
     return false;
 }
 
-void PlatformCore::renderAndShow(CrtRenderer* renderer)
-{
-    if (!renderer)
-        return;
-    renderer->renderFrame();
-    show(renderer);
-}
-
 void PlatformCore::show(CrtRenderer* renderer)
 {
     if (!renderer || !window)
