@@ -46,23 +46,27 @@ int AddrSpace::findRange(const RangeTable& table, int addr, int* deviceAddr)
     return index;
 }
 
-uint8_t AddrSpace::readByte(int addr)
+inline AddressableDevice* AddrSpace::servingDevice(int addr, bool forWrite, int* deviceAddr) const
 {
     if (addrMask)
         addr &= addrMask;
+    const RangeTable& table = forWrite ? writeRanges : readRanges;
+    int index = findRange(table, addr, deviceAddr);
+    return index < 0 ? nullptr : table.devices[index];
+}
+
+uint8_t AddrSpace::readByte(int addr)
+{
     int deviceAddr;
-    int index = findRange(readRanges, addr, &deviceAddr);
-    return index < 0 ? defaultValue : readRanges.devices[index]->readByte(deviceAddr);
+    AddressableDevice* device = servingDevice(addr, false, &deviceAddr);
+    return device ? device->readByte(deviceAddr) : defaultValue;
 }
 
 void AddrSpace::writeByte(int addr, uint8_t value)
 {
-    if (addrMask)
-        addr &= addrMask;
     int deviceAddr;
-    int index = findRange(writeRanges, addr, &deviceAddr);
-    if (index >= 0)
-        writeRanges.devices[index]->writeByte(deviceAddr, value);
+    if (AddressableDevice* device = servingDevice(addr, true, &deviceAddr))
+        device->writeByte(deviceAddr, value);
 }
 
 void AddrSpace::addReadRange(int first, int last, AddressableDevice* device, int offset)
@@ -154,15 +158,9 @@ uint8_t* AddrSpace::resolveDirect(AddressableDevice* device, int addr, bool forW
         return nullptr;
     }
     if (type == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(device);
-        if (space->addrMask)
-            addr &= space->addrMask;
-        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
         int deviceAddr;
-        int index = findRange(table, addr, &deviceAddr);
-        if (index < 0)
-            return nullptr;
-        return resolveDirect(table.devices[index], deviceAddr, forWrite, discard);
+        AddressableDevice* served = static_cast<AddrSpace*>(device)->servingDevice(addr, forWrite, &deviceAddr);
+        return served ? resolveDirect(served, deviceAddr, forWrite, discard) : nullptr;
     }
     if (type == typeid(AddrSpaceMapper)) {
         // The mapper passes the address on unchanged; its page changes are
@@ -235,13 +233,9 @@ int AddrSpace::directTag(AddressableDevice* device, int addr, bool forWrite)
     if (type == typeid(Ram))
         return device->getTag();
     if (type == typeid(AddrSpace)) {
-        AddrSpace* space = static_cast<AddrSpace*>(device);
-        if (space->addrMask)
-            addr &= space->addrMask;
-        const RangeTable& table = forWrite ? space->writeRanges : space->readRanges;
         int deviceAddr;
-        int index = findRange(table, addr, &deviceAddr);
-        return index < 0 ? 0 : directTag(table.devices[index], deviceAddr, forWrite);
+        AddressableDevice* served = static_cast<AddrSpace*>(device)->servingDevice(addr, forWrite, &deviceAddr);
+        return served ? directTag(served, deviceAddr, forWrite) : 0;
     }
     if (type == typeid(AddrSpaceMapper)) {
         AddressableDevice* page = static_cast<AddrSpaceMapper*>(device)->currentPageDevice();

@@ -76,6 +76,9 @@ private:
     // The index of the range serving addr, -1 when none does; *deviceAddr gets
     // the address the device sees.
     static int findRange(const RangeTable& table, int addr, int* deviceAddr);
+    // The device a read or a write of addr goes to, after the mask; null when
+    // none serves it. *deviceAddr gets the address the device sees.
+    AddressableDevice* servingDevice(int addr, bool forWrite, int* deviceAddr) const;
     bool addRangeProperty(const PropertyValueList& values, int which);
     void buildDirectPages() override;
     // The tag that a read or a write of addr of device reports, where plain

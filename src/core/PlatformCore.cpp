@@ -15,12 +15,9 @@ bool PlatformCore::setProperty(const std::string& propertyName, const PropertyVa
     return false;
 }
 
-void PlatformCore::renderAndShow(CrtRenderer* renderer)
+void PlatformCore::show(CrtRenderer* renderer)
 {
-    if (!renderer)
-        return;
-    renderer->renderFrame();
-    if (!window)
+    if (!renderer || !window)
         return;
     window->drawFrame(renderer->getFrame());
     window->endDraw();

@@ -28,10 +28,10 @@ public:
     EmuWindow* getWindow() const { return window; }
 
 protected:
-    // The draw of a machine that has no retrace signal: its renderer draws
-    // the frame from memory now and the window shows it. Without a renderer
-    // nothing is drawn; without a window the frame is only rendered.
-    void renderAndShow(CrtRenderer* renderer);
+    // The draw of a machine whose renderer has its frames ready (built at the
+    // retrace or as the beam runs): the last one goes to the window. Without
+    // a renderer or a window nothing is drawn.
+    void show(CrtRenderer* renderer);
 
     void listenToHrtc() { hrtcHeard = true; }
 

@@ -4,11 +4,9 @@
 
 void PpiSdAdapter::reset()
 {
-    received = SdCard::idle;
+    shifter.reset();
     toSend = 0;
     strobeLevel = false;
-    bitCount = 0;
-    clockLevel = false;
 }
 
 bool PpiSdAdapter::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -38,9 +36,9 @@ uint8_t PpiSdAdapter::getPortA()
 {
     switch (type) {
     case SD_ADAPTER_VELBOK:
-        return received;
+        return shifter.getReceived();
     case SD_ADAPTER_K4ZUL:
-        return received & (0x80 >> bitCount) ? 0xFF : 0x00;
+        return shifter.receivedBit() ? 0xFF : 0x00;
     case SD_ADAPTER_MSX:
         break;
     }
@@ -60,26 +58,13 @@ void PpiSdAdapter::setPortC(uint8_t value)
     if (type == SD_ADAPTER_VELBOK)
         strobeVelbok(value);
     else if (type == SD_ADAPTER_K4ZUL)
-        clockK4zul(value);
+        shifter.clock(*sdCard, (value & k4zulClock) != 0, (value & k4zulData) != 0);
 }
 
 void PpiSdAdapter::strobeVelbok(uint8_t value)
 {
     bool strobe = (value & velbokStrobe) != 0;
     if (strobe && !strobeLevel && !(value & velbokInhibit))
-        received = sdCard->transfer(toSend);
+        shifter.exchange(*sdCard, toSend);
     strobeLevel = strobe;
-}
-
-void PpiSdAdapter::clockK4zul(uint8_t value)
-{
-    bool clock = (value & k4zulClock) != 0;
-    if (clock && !clockLevel) {
-        toSend = static_cast<uint8_t>(toSend << 1 | (value & k4zulData));
-        if (++bitCount == 8) {
-            received = sdCard->transfer(toSend);
-            bitCount = 0;
-        }
-    }
-    clockLevel = clock;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "devices/Ppi8255Circuit.h"
+#include "devices/SdBitShifter.h"
 #include "devices/SdCard.h"
 
 class PpiSdAdapter : public Ppi8255Circuit {
@@ -38,13 +39,10 @@ public:
 
 private:
     void strobeVelbok(uint8_t value);
-    void clockK4zul(uint8_t value);
 
     SdAdapterType type = SD_ADAPTER_VELBOK;
     SdCard* sdCard = nullptr; // not owned
-    uint8_t received = SdCard::idle;
-    uint8_t toSend = 0;
+    SdBitShifter shifter;
+    uint8_t toSend = 0;       // velbok: the byte the next strobe sends
     bool strobeLevel = false;
-    int bitCount = 0;         // bits shifted into toSend (and out of received)
-    bool clockLevel = false;
 };

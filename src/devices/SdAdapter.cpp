@@ -4,10 +4,7 @@
 
 void SdAdapter::reset()
 {
-    received = SdCard::idle;
-    shiftReg = 0;
-    bitCount = 0;
-    clockLevel = false;
+    shifter.reset();
 }
 
 bool SdAdapter::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -35,13 +32,13 @@ void SdAdapter::writeByte(int addr, uint8_t value)
     switch (type) {
     case SD_ADAPTER_VELBOK:
         if (addr == dataAddress)
-            received = sdCard->transfer(value);
+            shifter.exchange(*sdCard, value);
         else
             sdCard->setSelected((value & velbokSelect) != 0);
         break;
     case SD_ADAPTER_MSX:
         if (addr == dataAddress)
-            shiftIn((value & msxData) != 0);
+            shifter.shiftIn(*sdCard, (value & msxData) != 0);
         break;
     case SD_ADAPTER_K4ZUL:
         if (addr == dataAddress)
@@ -55,24 +52,12 @@ uint8_t SdAdapter::readByte(int addr)
     if (!sdCard || addr != dataAddress)
         return 0xFF;
     if (type == SD_ADAPTER_K4ZUL)
-        return received & (0x80 >> bitCount) ? k4zulBitHigh : 0x00;
-    return received;
+        return shifter.receivedBit() ? k4zulBitHigh : 0x00;
+    return shifter.getReceived();
 }
 
 void SdAdapter::writeK4zul(uint8_t value)
 {
     sdCard->setSelected((value & k4zulSelect) != 0);
-    bool clock = (value & k4zulClock) != 0;
-    if (clock && !clockLevel)
-        shiftIn((value & k4zulData) != 0);
-    clockLevel = clock;
-}
-
-void SdAdapter::shiftIn(bool bit)
-{
-    shiftReg = static_cast<uint8_t>(shiftReg << 1 | (bit ? 1 : 0));
-    if (++bitCount == 8) {
-        received = sdCard->transfer(shiftReg);
-        bitCount = 0;
-    }
+    shifter.clock(*sdCard, (value & k4zulClock) != 0, (value & k4zulData) != 0);
 }

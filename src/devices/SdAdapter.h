@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "core/AddressableDevice.h"
+#include "devices/SdBitShifter.h"
 #include "devices/SdCard.h"
 
 class SdAdapter : public AddressableDevice {
@@ -39,12 +40,8 @@ public:
 
 private:
     void writeK4zul(uint8_t value);
-    void shiftIn(bool bit);
 
     SdAdapterType type = SD_ADAPTER_VELBOK;
     SdCard* sdCard = nullptr; // not owned
-    uint8_t received = SdCard::idle;
-    uint8_t shiftReg = 0;
-    int bitCount = 0;         // bits shifted into shiftReg (and out of received)
-    bool clockLevel = false;
+    SdBitShifter shifter;
 };

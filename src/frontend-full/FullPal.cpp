@@ -68,6 +68,13 @@ bool palWxInit(int argc, char** argv)
         wxArgumentPointers.push_back(argument.data());
     wxArgumentPointers.push_back(nullptr);
     int count = argc;
+#if defined(__WXGTK__)
+    // The dialogs draw nothing with OpenGL; without this the toolkit loads and
+    // sets up the GL driver at start-up to choose its visuals, which on a
+    // machine without a GPU costs a tenth of a second before the first frame.
+    // A value the user set is kept.
+    setenv("GDK_GL", "disable", 0);
+#endif
     if (!wxEntryStart(count, wxArgumentPointers.data()))
         return false;
     configWnd = new ConfigWnd(nullptr);

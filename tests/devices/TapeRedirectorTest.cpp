@@ -32,13 +32,6 @@ protected:
     std::string file(const std::string& name, const Bytes& bytes) { return scratch.writeBytes(name, bytes); }
     Bytes contents(const std::string& name) const { return scratch.readBytes(name); }
     void answerDialog(const std::string& answer) { recordingHost().fileDialogAnswers.push_back(answer); }
-    int dialogs() const
-    {
-        int count = 0;
-        for (const std::string& call : recordingHost().calls)
-            count += call.rfind("palFileDialog ", 0) == 0;
-        return count;
-    }
     void runMs(int ms) { emulation->runTicks(static_cast<uint64_t>(emulation->getFrequency()) * ms / 1000); }
 };
 
@@ -67,7 +60,7 @@ TEST_F(TapeRedirectorTest, DialogChosenFileIsReadToItsEndAndClosed)
     // Closed, not cancelled: the next read asks again.
     answerDialog(name);
     EXPECT_EQ(tape.readByte(), 0x11);
-    EXPECT_EQ(dialogs(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
 }
 
 TEST_F(TapeRedirectorTest, CancelledDialogAndMissingFileLeaveItCancelledUntilClosed)
@@ -85,12 +78,12 @@ TEST_F(TapeRedirectorTest, CancelledDialogAndMissingFileLeaveItCancelledUntilClo
         EXPECT_EQ(tape.peekByte(), 0);
         tape.writeByte(1);
         EXPECT_FALSE(tape.findPattern(&TapeHook::rkSyncByte, 1));
-        EXPECT_EQ(dialogs(), 1);
+        EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
 
         tape.reset();
         EXPECT_FALSE(tape.isCancelled());
         tape.readByte();
-        EXPECT_EQ(dialogs(), 2) << "after the reset a read asks again";
+        EXPECT_EQ(recordingHost().fileDialogCalls(), 2) << "after the reset a read asks again";
         tape.closeFile();
     }
 }
@@ -113,7 +106,7 @@ TEST_F(TapeRedirectorTest, FixedNameAndModesDecideTheDialogAndTheOpen)
     tape.assignFile(name, "rw");
     EXPECT_EQ(tape.peekByte(), 7);
     EXPECT_TRUE(tape.isOpen());
-    EXPECT_EQ(dialogs(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
 
     // The filter property leads the dialog's filter.
     ASSERT_TRUE(tape.setProperty("filter", PropertyValueList{"RK (*.rk)|*.rk"}));

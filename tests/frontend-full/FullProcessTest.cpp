@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +24,7 @@
 
 #include "FileText.h"
 #include "core/ScratchDir.h"
+#include "support/ChildProcess.h"
 #include "support/VirtualDisplay.h"
 
 namespace {
@@ -130,37 +130,10 @@ protected:
                                                {"ASAN_OPTIONS", "detect_leaks=0"}};
         for (const auto& [key, value] : environment)
             env[key] = value;
-        std::vector<std::string> strings;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            if (!env.count(entry.substr(0, entry.find('='))))
-                strings.push_back(entry);
-        }
-        for (const auto& [key, value] : env)
-            if (!value.empty())
-                strings.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& s : strings)
-            envp.push_back(s.data());
-        envp.push_back(nullptr);
-        std::string program = (dir / "kadmi").string();
-        char* argv[] = {program.data(), nullptr};
-
-        int output[2];
-        ASSERT_EQ(pipe(output), 0);
-        fcntl(output[0], F_SETFL, O_NONBLOCK);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
         started = Clock::now();
-        ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
-        outputFd = output[0];
+        child = spawnWithOutput({(dir / "kadmi").string()}, environmentWith(env), dir.string(), true, &outputFd);
+        ASSERT_NE(child, 0) << "cannot start kadmi";
+        fcntl(outputFd, F_SETFL, O_NONBLOCK);
     }
 
     void readOutput()

@@ -6,7 +6,6 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <ctime>
 #include <filesystem>
@@ -20,6 +19,7 @@
 #include "ModalScript.h"
 #include "core/ScratchDir.h"
 #include "host/Pal.h"
+#include "support/FileTimes.h"
 
 namespace {
 
@@ -242,18 +242,8 @@ TEST_F(DirListing, TimesAreTheLastModificationInLocalTime)
 {
     file("dated", 1);
     std::filesystem::create_directory(dir / "datedDir");
-    std::tm when{};
-    when.tm_year = 1987 - 1900;
-    when.tm_mon = 10; // November
-    when.tm_mday = 7;
-    when.tm_hour = 13;
-    when.tm_min = 45;
-    when.tm_sec = 30;
-    when.tm_isdst = -1;
-    time_t stamp = mktime(&when);
-    utimbuf times{stamp, stamp};
-    ASSERT_EQ(utime((dir / "dated").c_str(), &times), 0);
-    ASSERT_EQ(utime((dir / "datedDir").c_str(), &times), 0);
+    ASSERT_TRUE(setLocalFileTime((dir / "dated").string(), 1987, 11, 7, 13, 45, 30));
+    ASSERT_TRUE(setLocalFileTime((dir / "datedDir").string(), 1987, 11, 7, 13, 45, 30));
 
     std::list<DirEntry*> out;
     palListDir(dir.string(), out);

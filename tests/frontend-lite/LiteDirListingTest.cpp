@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <utime.h>
 
 #include <algorithm>
 #include <ctime>
@@ -10,6 +9,7 @@
 #include <memory>
 
 #include "frontend-lite/LiteDirListing.h"
+#include "support/FileTimes.h"
 
 namespace {
 
@@ -45,17 +45,7 @@ TEST_F(DirListing, ListsFilesDirectoriesAndHiddenEntriesWithSizeAndLocalTime)
     std::ofstream(dir + "/ИГРА.rk") << "ab";
 
     // A known modification time, read back as local time.
-    std::tm when{};
-    when.tm_year = 1987 - 1900;
-    when.tm_mon = 5 - 1;
-    when.tm_mday = 17;
-    when.tm_hour = 13;
-    when.tm_min = 45;
-    when.tm_sec = 30;
-    when.tm_isdst = -1;
-    time_t stamp = mktime(&when);
-    utimbuf times{stamp, stamp};
-    ASSERT_EQ(utime((dir + "/GAME.RK").c_str(), &times), 0);
+    ASSERT_TRUE(setLocalFileTime(dir + "/GAME.RK", 1987, 5, 17, 13, 45, 30));
 
     auto entries = list(dir);
     ASSERT_EQ(entries.size(), 4u);

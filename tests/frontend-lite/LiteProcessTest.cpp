@@ -17,6 +17,8 @@
 #include <map>
 #include <optional>
 
+#include "support/ChildProcess.h"
+
 extern char** environ;
 
 namespace {
@@ -65,41 +67,13 @@ protected:
         std::map<std::string, std::string> env{{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}};
         for (const auto& [key, value] : environment)
             env[key] = value;
-        std::vector<std::string> envStrings;
-        for (char** e = environ; *e; ++e) {
-            std::string entry = *e;
-            if (!env.count(entry.substr(0, entry.find('='))))
-                envStrings.push_back(entry);
-        }
-        for (const auto& [key, value] : env)
-            envStrings.push_back(key + "=" + value);
-
         std::vector<std::string> args{dir + "/kadmi-lite"};
         args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : envStrings)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        int output[2];
-        EXPECT_EQ(pipe(output), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, output[0]);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        pid_t child = 0;
-        int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(output[1]);
+        int outputFd = -1;
+        const pid_t child = spawnWithOutput(args, environmentWith(env), dir, false, &outputFd);
         RunResult result;
-        if (spawned != 0) {
-            close(output[0]);
-            ADD_FAILURE() << "cannot start " << argv[0];
+        if (!child) {
+            ADD_FAILURE() << "cannot start " << args[0];
             return result;
         }
 
@@ -107,11 +81,11 @@ protected:
         auto deadline = Clock::now() + std::chrono::seconds(60);
         bool asked = false;
         while (true) {
-            pollfd fd{output[0], POLLIN, 0};
+            pollfd fd{outputFd, POLLIN, 0};
             int polled = poll(&fd, 1, 100);
             if (polled > 0) {
                 char buffer[4096];
-                ssize_t count = read(output[0], buffer, sizeof buffer);
+                ssize_t count = read(outputFd, buffer, sizeof buffer);
                 if (count <= 0)
                     break;
                 result.output.append(buffer, static_cast<size_t>(count));
@@ -128,7 +102,7 @@ protected:
                 break;
             }
         }
-        close(output[0]);
+        close(outputFd);
         int status = 0;
         waitpid(child, &status, 0);
         if (WIFEXITED(status))

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/PlatformCore.h"
+#include "core/PropertyValueList.h"
 #include "devices/CrtRenderer.h"
 
 namespace machinetest {
@@ -30,6 +32,25 @@ public:
     const uint8_t* loadedFont() const { return this->font; }
     const uint8_t* loadedAltFont() const { return this->altFont; }
 };
+
+// The foreground a colour mode gives a cell's attributes.
+struct ForegroundCase {
+    const char* mode;
+    bool gpa0, gpa1, highlight;
+    uint32_t fg;
+};
+
+// Each case's foreground, on black, with its mode chosen by "colorMode".
+template <class Renderer>
+void expectForegrounds(OpenCrt8275Renderer<Renderer>& renderer, const std::vector<ForegroundCase>& cases)
+{
+    for (const ForegroundCase& c : cases) {
+        ASSERT_TRUE(renderer.setProperty("colorMode", PropertyValueList{c.mode}));
+        EXPECT_EQ(renderer.fg(c.gpa0, c.gpa1, c.highlight), c.fg)
+            << c.mode << " gpa0 " << c.gpa0 << " gpa1 " << c.gpa1 << " highlight " << c.highlight;
+        EXPECT_EQ(renderer.bg(c.gpa0, c.gpa1, c.highlight), 0u);
+    }
+}
 
 // A core that renders at the start of every retrace and not at its end:
 // two retraces from the core's present state give two frames.

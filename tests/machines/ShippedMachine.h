@@ -79,15 +79,6 @@ inline bool haveFirmware(const std::vector<FirmwareFile>& files)
     return haveTestData(relatives);
 }
 
-// The file dialogs the machine has asked the host for since it started.
-inline int fileDialogCalls()
-{
-    int count = 0;
-    for (const std::string& call : recordingHost().calls)
-        count += call.rfind("palFileDialog ", 0) == 0;
-    return count;
-}
-
 class ShippedMachine {
 public:
     ShippedMachine() = default;

@@ -28,6 +28,14 @@ std::string RecordingHost::log() const
     return text;
 }
 
+int RecordingHost::fileDialogCalls() const
+{
+    int count = 0;
+    for (const std::string& call : calls)
+        count += call.rfind("palFileDialog ", 0) == 0;
+    return count;
+}
+
 void RecordingHost::clear()
 {
     *this = RecordingHost();

@@ -24,6 +24,8 @@ struct RecordingHost {
 
     // The log joined into one text.
     std::string log() const;
+    // How many file dialogs were asked for since the last clear.
+    int fileDialogCalls() const;
     void clear();
 };
 

@@ -7,18 +7,9 @@
 //
 // Property: "crtRenderer" (a Crt8275Renderer). Without it the calls that need
 // it do nothing.
-#include "core/PlatformCore.h"
+#include "machines/rkfamily/RkFamilyCore.h"
 
-class Crt8275Renderer;
-
-class ApogeyCore : public PlatformCore {
+class ApogeyCore : public RkFamilyCore<Crt8275Renderer> {
 public:
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-
-    void vrtc(bool active) override;
     void inte(bool on) override;
-    void draw() override;
-
-private:
-    Crt8275Renderer* crtRenderer = nullptr; // not owned
 };

@@ -4,16 +4,6 @@
 // it.
 //
 // Property: "crtRenderer" (the renderer).
-#include "core/PlatformCore.h"
+#include "core/MemoryScreenCore.h"
 
-class CrtRenderer;
-
-class LvovCore : public PlatformCore {
-public:
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-
-    void draw() override;
-
-private:
-    CrtRenderer* crtRenderer = nullptr; // not owned
-};
+class LvovCore : public MemoryScreenCore {};

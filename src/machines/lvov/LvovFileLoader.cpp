@@ -11,7 +11,6 @@
 #include "cpu/Cpu8080Compatible.h"
 #include "devices/TapeHook.h"
 #include "devices/TapeRedirector.h"
-#include "host/Pal.h"
 
 namespace {
 
@@ -143,8 +142,7 @@ bool LvovFileLoader::loadFile(const std::string& name, bool run)
     if (!addrSpace)
         return false;
     int size = 0;
-    // Dropped and command-line files are named as the user gave them.
-    fileData.reset(palReadFile(name, size, false));
+    fileData = readProgramFile(name, size);
     fileName = name;
     fileSize = size;
     bool loaded = false;

@@ -5,15 +5,6 @@
 //
 // Property: "crtRenderer" (the renderer), after those of PlatformCore.
 // Without it nothing is drawn.
-#include "core/PlatformCore.h"
+#include "core/MemoryScreenCore.h"
 
-class CrtRenderer;
-
-class Mikro80Core : public PlatformCore {
-public:
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    void draw() override;
-
-protected:
-    CrtRenderer* crtRenderer = nullptr; // not owned
-};
+class Mikro80Core : public MemoryScreenCore {};

@@ -5,17 +5,6 @@
 //
 // Property: "crtRenderer" (a Crt8275Renderer). Without it the calls that need
 // it do nothing.
-#include "core/PlatformCore.h"
+#include "machines/rkfamily/RkFamilyCore.h"
 
-class Crt8275Renderer;
-
-class MikroshaCore : public PlatformCore {
-public:
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-
-    void vrtc(bool active) override;
-    void draw() override;
-
-private:
-    Crt8275Renderer* crtRenderer = nullptr; // not owned
-};
+class MikroshaCore : public RkFamilyCore<Crt8275Renderer> {};

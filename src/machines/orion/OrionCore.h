@@ -5,19 +5,16 @@
 //
 // Properties: "crtRenderer" (the renderer), "beepSoundSource" (a
 // GeneralSoundSource). Either missing makes the calls that need it do nothing.
-#include "core/PlatformCore.h"
+#include "core/MemoryScreenCore.h"
 
-class CrtRenderer;
 class GeneralSoundSource;
 
-class OrionCore : public PlatformCore {
+class OrionCore : public MemoryScreenCore {
 public:
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
     void inte(bool on) override;
-    void draw() override;
 
 private:
-    CrtRenderer* crtRenderer = nullptr;            // not owned
     GeneralSoundSource* beepSoundSource = nullptr; // not owned
 };

@@ -3,7 +3,6 @@
 #include "core/Platform.h"
 #include "core/PropertyParsers.h"
 #include "cpu/Cpu8080Compatible.h"
-#include "host/EmuWindow.h"
 #include "machines/pk8000/Pk8000Renderer.h"
 
 bool Pk8000Core::setProperty(const std::string& propertyName, const PropertyValueList& values)
@@ -50,8 +49,5 @@ void Pk8000Core::inte(bool on)
 
 void Pk8000Core::draw()
 {
-    if (!crtRenderer || !window)
-        return;
-    window->drawFrame(crtRenderer->getFrame());
-    window->endDraw();
+    show(crtRenderer);
 }

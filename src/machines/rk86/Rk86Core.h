@@ -6,20 +6,16 @@
 //
 // Properties: "crtRenderer" (the renderer), "beepSoundSource" (a
 // GeneralSoundSource). Either missing makes the calls that need it do nothing.
-#include "core/PlatformCore.h"
+#include "machines/rkfamily/RkFamilyCore.h"
 
-class CrtRenderer;
 class GeneralSoundSource;
 
-class Rk86Core : public PlatformCore {
+class Rk86Core : public RkFamilyCore<CrtRenderer> {
 public:
     bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
 
-    void vrtc(bool active) override;
     void inte(bool on) override;
-    void draw() override;
 
 protected:
-    CrtRenderer* crtRenderer = nullptr;             // not owned
     GeneralSoundSource* beepSoundSource = nullptr; // not owned
 };

@@ -4,15 +4,6 @@
 // raises no interrupts; its tape output comes from the 8255's wiring.
 //
 // Property: "crtRenderer" (the renderer). Without it nothing is drawn.
-#include "core/PlatformCore.h"
+#include "core/MemoryScreenCore.h"
 
-class CrtRenderer;
-
-class SpecCore : public PlatformCore {
-public:
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    void draw() override;
-
-protected:
-    CrtRenderer* crtRenderer = nullptr; // not owned
-};
+class SpecCore : public MemoryScreenCore {};

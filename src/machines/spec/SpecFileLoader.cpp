@@ -7,7 +7,6 @@
 #include "core/LogStream.h"
 #include "core/Platform.h"
 #include "cpu/Cpu8080Compatible.h"
-#include "host/Pal.h"
 
 namespace {
 constexpr uint8_t syncByte = 0xE6;
@@ -57,11 +56,8 @@ bool SpecFileLoader::parse(const uint8_t* data, int size, Program& program)
 
 bool SpecFileLoader::loadFile(const std::string& fileName, bool run)
 {
-    if (!addrSpace)
-        return false;
     int size = 0;
-    // Dropped and command-line files are named as the user gave them.
-    std::unique_ptr<uint8_t[]> data(palReadFile(fileName, size, false));
+    std::unique_ptr<uint8_t[]> data = readProgramFile(fileName, size);
     Program program;
     if (!parse(data.get(), size, program))
         return false;

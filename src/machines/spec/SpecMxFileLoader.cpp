@@ -155,11 +155,8 @@ bool SpecMxFileLoader::loadMonitor(const std::string& name, uint16_t& monitorAdd
 
 bool SpecMxFileLoader::loadFile(const std::string& fileName, bool run)
 {
-    if (!addrSpace)
-        return false;
     int size = 0;
-    // Dropped and command-line files are named as the user gave them.
-    std::unique_ptr<uint8_t[]> text(palReadFile(fileName, size, false));
+    std::unique_ptr<uint8_t[]> text = readProgramFile(fileName, size);
     if (!text)
         return false;
     const Descriptor descriptor = parseDescriptor(std::string(reinterpret_cast<char*>(text.get()), size));

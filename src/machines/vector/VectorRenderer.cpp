@@ -132,6 +132,26 @@ inline int VectorRenderer::indexAt(uint32_t indices, int i) const
     return nibble & ((i & 1) ? highPlaneBits : lowPlaneBits);
 }
 
+inline void VectorRenderer::drawColumn512(uint32_t* out, uint32_t indices) const
+{
+#pragma GCC unroll 8
+    for (int pixel = 0; pixel < 8; ++pixel) {
+        const uint32_t nibble = indices >> (4 * pixel);
+        out[2 * pixel] = palette[nibble & lowPlaneBits];
+        out[2 * pixel + 1] = palette[nibble & highPlaneBits];
+    }
+}
+
+inline void VectorRenderer::drawColumn256(uint32_t* out, uint32_t indices) const
+{
+#pragma GCC unroll 8
+    for (int pixel = 0; pixel < 8; ++pixel) {
+        // A 256-mode pixel is two clocks wide.
+        const uint64_t pair = palette[(indices >> (4 * pixel)) & 15] * 0x100000001ull;
+        std::memcpy(out + 2 * pixel, &pair, sizeof pair);
+    }
+}
+
 void VectorRenderer::renderAhead(int pixelClocks)
 {
     renderUpTo(theEmulation->getCurClock() + static_cast<uint64_t>(pixelClocks) * static_cast<uint64_t>(pixelTicks));
@@ -259,21 +279,10 @@ void VectorRenderer::renderWholeLine(int line)
         const uint32_t bytes = columns[column];
         const uint32_t indices = spreadTable[bytes >> 24] << 3 | spreadTable[(bytes >> 16) & 0xFF] << 2 |
                                  spreadTable[(bytes >> 8) & 0xFF] << 1 | spreadTable[bytes & 0xFF];
-        if (mode512) {
-#pragma GCC unroll 8
-            for (int pixel = 0; pixel < 8; ++pixel) {
-                const uint32_t nibble = indices >> (4 * pixel);
-                out[2 * pixel] = palette[nibble & lowPlaneBits];
-                out[2 * pixel + 1] = palette[nibble & highPlaneBits];
-            }
-        } else {
-#pragma GCC unroll 8
-            for (int pixel = 0; pixel < 8; ++pixel) {
-                // A 256-mode pixel is two clocks wide.
-                const uint64_t pair = palette[(indices >> (4 * pixel)) & 15] * 0x100000001ull;
-                std::memcpy(out + 2 * pixel, &pair, sizeof pair);
-            }
-        }
+        if (mode512)
+            drawColumn512(out, indices);
+        else
+            drawColumn256(out, indices);
     }
 }
 
@@ -324,25 +333,11 @@ void VectorRenderer::renderPicture(uint32_t* row, int line, int from, int to)
     for (; i < end && (i & (columnClocks - 1)); ++i)
         *out++ = palette[indexAt(columnIndices(i >> 4, pictureRow), i)];
     if (mode512) {
-        for (; i + columnClocks <= end; i += columnClocks, out += columnClocks) {
-            const uint32_t indices = columnIndices(i >> 4, pictureRow);
-#pragma GCC unroll 8
-            for (int pixel = 0; pixel < 8; ++pixel) {
-                const uint32_t nibble = indices >> (4 * pixel);
-                out[2 * pixel] = palette[nibble & lowPlaneBits];
-                out[2 * pixel + 1] = palette[nibble & highPlaneBits];
-            }
-        }
+        for (; i + columnClocks <= end; i += columnClocks, out += columnClocks)
+            drawColumn512(out, columnIndices(i >> 4, pictureRow));
     } else {
-        for (; i + columnClocks <= end; i += columnClocks, out += columnClocks) {
-            const uint32_t indices = columnIndices(i >> 4, pictureRow);
-#pragma GCC unroll 8
-            for (int pixel = 0; pixel < 8; ++pixel) {
-                // A 256-mode pixel is two clocks wide.
-                const uint64_t pair = palette[(indices >> (4 * pixel)) & 15] * 0x100000001ull;
-                std::memcpy(out + 2 * pixel, &pair, sizeof pair);
-            }
-        }
+        for (; i + columnClocks <= end; i += columnClocks, out += columnClocks)
+            drawColumn256(out, columnIndices(i >> 4, pictureRow));
     }
     for (; i < end; ++i)
         *out++ = palette[indexAt(columnIndices(i >> 4, pictureRow), i)];

@@ -117,6 +117,10 @@ private:
     // leftmost pixel in the low nibble.
     [[gnu::always_inline]] uint32_t columnIndices(int column, int pictureRow) const;
     [[gnu::always_inline]] int indexAt(uint32_t indices, int i) const;
+    // A byte column's 16 clocks from its indices: each clock of a 512-mode
+    // pixel pair from two planes, a 256-mode pixel from all four, twice.
+    [[gnu::always_inline]] void drawColumn512(uint32_t* out, uint32_t indices) const;
+    [[gnu::always_inline]] void drawColumn256(uint32_t* out, uint32_t indices) const;
 
     const uint8_t* memory;                       // the main RAM, borrowed
     static constexpr int pictureColumns = 32;

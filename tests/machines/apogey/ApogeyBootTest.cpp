@@ -53,17 +53,6 @@ std::vector<uint8_t> rkTapeFile(int start, const std::vector<uint8_t>& data)
     return file;
 }
 
-// The colours of a character cell of the uncropped picture, black left out.
-std::set<uint32_t> coloursOfCell(const CrtFrame& frame, int row, int column, int linesPerRow)
-{
-    std::set<uint32_t> colours;
-    for (int y = row * linesPerRow; y < (row + 1) * linesPerRow; ++y)
-        for (int x = column * 6; x < column * 6 + 6; ++x)
-            colours.insert(frame.pixels[y * frame.width + x]);
-    colours.erase(0);
-    return colours;
-}
-
 } // namespace
 
 TEST_F(ApogeyMachine, ClocksAreTheBoardsCrystalDividedExactly)
@@ -208,7 +197,7 @@ TEST_F(ApogeyMachine, AttributeLinesColourTheTextByEachMode)
         ASSERT_NE(frame.pixels, nullptr);
         const uint32_t expected[] = {mode.a, mode.b, mode.c, mode.d, mode.e};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(coloursOfCell(frame, row, column + 2 * i, decoded.linesPerRow), std::set<uint32_t>{expected[i]})
+            EXPECT_EQ(rkCellColours(frame, row, column + 2 * i, decoded.linesPerRow), std::set<uint32_t>{expected[i]})
                 << static_cast<char>('A' + i);
     }
 }
@@ -232,7 +221,7 @@ TEST_F(ApogeyMachine, GreetingIsInReverseVideo)
             space.insert(frame.pixels[y * frame.width + x]);
     EXPECT_EQ(rkCharText(decoded.symbols[3][15].chr), " ");
     EXPECT_EQ(space, std::set<uint32_t>{0xFFFFFF});
-    EXPECT_EQ(coloursOfCell(frame, 4, 8, decoded.linesPerRow), std::set<uint32_t>{0xFFFFFF});
+    EXPECT_EQ(rkCellColours(frame, 4, 8, decoded.linesPerRow), std::set<uint32_t>{0xFFFFFF});
 }
 
 TEST_F(ApogeyMachine, ProgramFileDroppedOnTheWindowLoadsAndRuns)
@@ -302,6 +291,6 @@ TEST_F(ApogeyMachine, FontTooShortForTheSecondSetDrawsWhatIsMissingBlank)
         if (decoded.symbols[r][8].chr == '=' && decoded.symbols[r][10].chr == '>' && decoded.symbols[r][11].chr == 'G')
             promptRow = r;
     ASSERT_GE(promptRow, 0) << screenText();
-    EXPECT_EQ(coloursOfCell(frame, promptRow, 8, decoded.linesPerRow), std::set<uint32_t>{0xFFFFFF});
-    EXPECT_EQ(coloursOfCell(frame, promptRow, 10, decoded.linesPerRow), std::set<uint32_t>{});
+    EXPECT_EQ(rkCellColours(frame, promptRow, 8, decoded.linesPerRow), std::set<uint32_t>{0xFFFFFF});
+    EXPECT_EQ(rkCellColours(frame, promptRow, 10, decoded.linesPerRow), std::set<uint32_t>{});
 }

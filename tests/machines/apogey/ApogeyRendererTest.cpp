@@ -29,24 +29,13 @@ TEST(ApogeyRendererTest, ForegroundColourOfEachModeAndAttributeSet)
 {
     TestEmulation emulation;
     OpenApogeyRenderer renderer;
-    struct Case {
-        const char* mode;
-        bool gpa0, gpa1, highlight;
-        uint32_t fg;
-    };
-    const Case cases[] = {
+    machinetest::expectForegrounds(renderer, {
         {"color", false, false, false, 0xFFFFFF}, {"color", true, false, false, 0xFFFF00},
         {"color", false, true, false, 0xFF00FF},  {"color", false, false, true, 0x00FFFF},
         {"color", true, true, false, 0xFF0000},   {"color", true, true, true, 0x000000},
         {"mono", false, false, false, 0xC0C0C0},  {"mono", true, true, false, 0xC0C0C0},
         {"mono", false, false, true, 0xFFFFFF},   {"mono", true, true, true, 0xFFFFFF},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(renderer.setProperty("colorMode", PropertyValueList{c.mode}));
-        EXPECT_EQ(renderer.fg(c.gpa0, c.gpa1, c.highlight), c.fg)
-            << c.mode << " gpa0 " << c.gpa0 << " gpa1 " << c.gpa1 << " highlight " << c.highlight;
-        EXPECT_EQ(renderer.bg(c.gpa0, c.gpa1, c.highlight), 0u);
-    }
+    });
 }
 
 TEST(ApogeyRendererTest, MonoTakesTheAttributesFromTheNextCellAndColourFromItsOwn)

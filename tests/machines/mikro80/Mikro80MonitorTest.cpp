@@ -80,7 +80,7 @@ TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     m.type("O1000,10FF\r");
     m.runSeconds(1);
-    EXPECT_EQ(machinetest::fileDialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_FALSE(m.find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
     // Start and end, the data; the RK-style monitor adds its trailer.
@@ -94,7 +94,7 @@ TEST_P(Mikro80Monitor, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     m.type("I\r");
     m.runSeconds(1);
-    EXPECT_EQ(machinetest::fileDialogCalls(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), ram() + 0x1000)) << m.screenText();
     EXPECT_FALSE(m.find<TapeRedirector>("tapeIn")->isOpen());
     EXPECT_FALSE(machinetest::contains(m.screenText(), "?")) << m.screenText();

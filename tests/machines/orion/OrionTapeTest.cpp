@@ -22,14 +22,6 @@ uint8_t pattern(int addr)
     return static_cast<uint8_t>(addr * 37 + (addr >> 8) * 11 + 5);
 }
 
-int dialogCalls()
-{
-    int calls = 0;
-    for (const std::string& call : recordingHost().calls)
-        calls += call.rfind("palFileDialog ", 0) == 0;
-    return calls;
-}
-
 // The start, end and checksum "I" prints on one line.
 std::string loadedLine(const std::vector<std::string>& lines)
 {
@@ -84,7 +76,7 @@ TEST_F(OrionTape, SaveCommandWritesAnRkFileThatTheLoadCommandReadsBack)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("O1000,10FF\r");
     runSeconds(0.5);
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_TRUE(contains(recordingHost().calls.back(), " save")) << recordingHost().calls.back();
     EXPECT_FALSE(find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
@@ -105,7 +97,7 @@ TEST_F(OrionTape, SaveCommandWritesAnRkFileThatTheLoadCommandReadsBack)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("I\r");
     runSeconds(0.5);
-    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     EXPECT_TRUE(contains(recordingHost().calls.back(), " open")) << recordingHost().calls.back();
     EXPECT_EQ(loadedLine(screenLines()), std::string("1000 10FF ") + checksum) << screenText();
     EXPECT_EQ(wrongBytes(page0), 0);
@@ -134,7 +126,7 @@ TEST_F(OrionTape, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMonito
     type("I\r");
     EXPECT_TRUE(emulation->getWavReader()->isPlaying());
     runUntilPrompt("=>I", 30);
-    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     EXPECT_TRUE(contains(loadedLine(screenLines()), "1000 10FF ")) << screenText();
     EXPECT_EQ(wrongBytes(page0), 0);
 }

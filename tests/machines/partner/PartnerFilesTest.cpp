@@ -10,7 +10,6 @@
 
 using namespace partnertest;
 using machinetest::contains;
-using machinetest::fileDialogCalls;
 using machinetest::readBytes;
 
 namespace {
@@ -87,7 +86,7 @@ TEST_F(PartnerFiles, SaveCommandWritesAnRkFileThroughTheOutputHook)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("O\r");
     runSeconds(0.2);
-    EXPECT_EQ(fileDialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_TRUE(pictureShows("SAVED")) << pictureText();
     // Closed two seconds after its last byte.
     runSeconds(2.5);
@@ -107,7 +106,7 @@ TEST_F(PartnerFiles, LoadCommandReadsAnRkFileThroughTheInputHookAndShowsWhereItW
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("I\r");
     runSeconds(0.2);
-    EXPECT_EQ(fileDialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_TRUE(contains(recordingHost().calls.back(), " open")) << recordingHost().calls.back();
     EXPECT_TRUE(pictureShows("4200 42FF")) << pictureText();
     for (int addr = 0x4200; addr <= 0x42FF; ++addr)

@@ -80,7 +80,7 @@ TEST_F(Pk8000Basic, CsaveWritesACasFileThatCloadReadsBack)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("CSAVE\"PROG\"\r");
     runSeconds(1.5); // the ROM waits a while after the data
-    EXPECT_EQ(machinetest::fileDialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_FALSE(find<TapeRedirector>("tapeOut")->isOpen()) << "closed at the end of the transfer";
 
     // The header block (the BASIC type ten times and the name), then the
@@ -96,7 +96,7 @@ TEST_F(Pk8000Basic, CsaveWritesACasFileThatCloadReadsBack)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("CLOAD\"PROG\"\r");
     runSeconds(0.5);
-    EXPECT_EQ(machinetest::fileDialogCalls(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     type("RUN\r");
     runSeconds(0.5);
     std::string text = screenText();

@@ -208,14 +208,7 @@ TEST_F(Rk86Machine, AttributesColourTheCharacterBeforeTheFieldAttribute)
 
     CrtFrame frame = renderer->getFrame();
     ASSERT_NE(frame.pixels, nullptr);
-    auto coloursOf = [&](int column) {
-        std::set<uint32_t> colours;
-        for (int y = row * decoded.linesPerRow; y < (row + 1) * decoded.linesPerRow; ++y)
-            for (int x = column * 6; x < column * 6 + 6; ++x)
-                colours.insert(frame.pixels[y * frame.width + x]);
-        colours.erase(0);
-        return colours;
-    };
+    auto coloursOf = [&](int column) { return machinetest::rkCellColours(frame, row, column, decoded.linesPerRow); };
     EXPECT_EQ(coloursOf(columnOfA), std::set<uint32_t>{0x00FF00});     // A, from B's gpa0
     EXPECT_EQ(coloursOf(columnOfA + 1), std::set<uint32_t>{0xC0C0C0}); // B, from C
     EXPECT_EQ(coloursOf(columnOfA + 2), std::set<uint32_t>{0xC0C0C0}); // C

@@ -20,12 +20,7 @@ TEST(Rk86RendererTest, ForegroundColourOfEachModeAndAttributeSet)
 {
     TestEmulation emulation;
     OpenRk86Renderer renderer;
-    struct Case {
-        const char* mode;
-        bool gpa0, gpa1, highlight;
-        uint32_t fg;
-    };
-    const Case cases[] = {
+    expectForegrounds(renderer, {
         {"mono", false, false, false, 0xC0C0C0},  {"mono", true, true, true, 0xC0C0C0},
         {"color1", false, false, false, 0xC0C0C0}, {"color1", true, false, false, 0x00FF00},
         {"color1", false, true, false, 0x0000FF},  {"color1", false, false, true, 0xFF0000},
@@ -33,13 +28,7 @@ TEST(Rk86RendererTest, ForegroundColourOfEachModeAndAttributeSet)
         {"color2", false, false, false, 0xFFFFFF}, {"color2", false, true, false, 0xFF00FF},
         {"color2", true, false, false, 0x00FFFF},  {"color2", false, false, true, 0xFFFF00},
         {"color2", true, true, true, 0x000000},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(renderer.setProperty("colorMode", PropertyValueList{c.mode}));
-        EXPECT_EQ(renderer.fg(c.gpa0, c.gpa1, c.highlight), c.fg)
-            << c.mode << " gpa0 " << c.gpa0 << " gpa1 " << c.gpa1 << " highlight " << c.highlight;
-        EXPECT_EQ(renderer.bg(c.gpa0, c.gpa1, c.highlight), 0u);
-    }
+    });
 }
 
 TEST(Rk86RendererTest, ColorModeWordsToggleAndSurviveReset)

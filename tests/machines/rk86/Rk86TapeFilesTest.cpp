@@ -20,14 +20,6 @@ using namespace rk86test;
 
 namespace {
 
-int dialogCalls()
-{
-    int count = 0;
-    for (const std::string& call : recordingHost().calls)
-        count += call.rfind("palFileDialog ", 0) == 0;
-    return count;
-}
-
 // The start, end and checksum that "I" and "O" print, one word a line: the
 // last three lines that hold a single 4-digit hex word.
 std::string addressLine(const std::vector<std::string>& lines)
@@ -68,7 +60,7 @@ TEST_F(Rk86Machine, SaveCommandWritesAnRkFileThatLoadsBackToTheSameMemory)
     recordingHost().fileDialogAnswers.push_back(file.string());
     type("O0,7FF\r");
     runSeconds(0.5);
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_TRUE(contains(recordingHost().calls.back(), " save")) << recordingHost().calls.back();
     EXPECT_FALSE(find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
@@ -99,7 +91,7 @@ TEST_F(Rk86Machine, LoadCommandReadsXonixThroughTheDialogAndGRunsIt)
     recordingHost().fileDialogAnswers.push_back(testData("XONIX.GAM").string());
     type("I\r");
     runSeconds(0.5);
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_TRUE(contains(recordingHost().calls.back(), " open")) << recordingHost().calls.back();
 
     std::vector<uint8_t> file = readBytes(testData("XONIX.GAM"));
@@ -140,7 +132,7 @@ TEST_F(Rk86Machine, AnotherMonitorKeepsItsOwnTapeRoutines)
         (core->getTapeOut() ? high : low) = true;
     }
     EXPECT_TRUE(high && low);
-    EXPECT_EQ(dialogCalls(), 0);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 0);
     EXPECT_FALSE(std::filesystem::exists(dir / "never.rk"));
 
     // The input routine waits for the tape signal in the ROM.
@@ -148,7 +140,7 @@ TEST_F(Rk86Machine, AnotherMonitorKeepsItsOwnTapeRoutines)
     runSeconds(2);
     type("I\r");
     runSeconds(0.5);
-    EXPECT_EQ(dialogCalls(), 0);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 0);
     uint16_t pc = dynamic_cast<Cpu8080Compatible*>(machine->getCpu())->getPC();
     EXPECT_GE(pc, 0xF800) << std::hex << pc;
 }
@@ -183,7 +175,7 @@ TEST_F(Rk86Machine, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMoni
     runUntilPrompt("-->O1000,10FF");
     std::string saved = addressLine(screenLines());
     ASSERT_FALSE(saved.empty()) << screenText();
-    EXPECT_EQ(dialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     std::vector<uint8_t> wav = readBytes(tape);
     ASSERT_GT(wav.size(), 44u + 44100u) << "more than a second of tape";
     EXPECT_EQ(wav[40] | wav[41] << 8 | wav[42] << 16 | wav[43] << 24, static_cast<int>(wav.size() - 44))
@@ -199,7 +191,7 @@ TEST_F(Rk86Machine, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMoni
     type("I\r");
     EXPECT_TRUE(emulation->getWavReader()->isPlaying());
     runUntilPrompt("-->I");
-    EXPECT_EQ(dialogCalls(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     EXPECT_EQ(addressLine(screenLines()), saved) << screenText();
     int wrong = 0;
     for (int a = blockStart; a <= blockEnd; ++a)

@@ -4,6 +4,7 @@
 // controller's decoded frame or off the rendered picture with the font.
 #include <cstdint>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,17 @@ inline std::vector<std::string> rkScreenLines(const Crt8275Frame& frame)
 inline std::string rkScreenText(const Crt8275Frame& frame)
 {
     return joinedLines(rkScreenLines(frame));
+}
+
+// The colours of a character cell of an uncropped picture, black left out.
+inline std::set<uint32_t> rkCellColours(const CrtFrame& frame, int row, int column, int linesPerRow)
+{
+    std::set<uint32_t> colours;
+    for (int y = row * linesPerRow; y < (row + 1) * linesPerRow; ++y)
+        for (int x = column * 6; x < column * 6 + 6; ++x)
+            colours.insert(frame.pixels[y * frame.width + x]);
+    colours.erase(0);
+    return colours;
 }
 
 // A line of the monitors' dump command: the address and 16 bytes from it.

@@ -69,7 +69,7 @@ TEST_F(Ut88Machine, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     type("O1000,10FF\r");
     runSeconds(1);
-    EXPECT_EQ(machinetest::fileDialogCalls(), 1);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 1);
     EXPECT_FALSE(find<TapeRedirector>("tapeOut")->isOpen()) << "closed back at the prompt";
 
     // Start and end, the data, the monitor's filler, sync and checksum: the
@@ -90,7 +90,7 @@ TEST_F(Ut88Machine, SaveAndLoadCommandsGoThroughFiles)
     recordingHost().fileDialogAnswers.push_back(file);
     type("I\r");
     runSeconds(1);
-    EXPECT_EQ(machinetest::fileDialogCalls(), 2);
+    EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), ram + 0x1000)) << screenText();
     EXPECT_FALSE(find<TapeRedirector>("tapeIn")->isOpen());
     EXPECT_FALSE(machinetest::contains(screenText(), "?")) << screenText();
