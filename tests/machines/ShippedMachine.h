@@ -66,6 +66,30 @@ inline void writeBytes(const std::filesystem::path& file, const std::vector<uint
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The bytes the tape tests save from memory and read back: they differ from
+// one address to the next and from one page to the next, so that a byte
+// lost, doubled or put a page away shows.
+inline uint8_t patternByte(int addr)
+{
+    return static_cast<uint8_t>(addr * 37 + (addr >> 8) * 11 + 5);
+}
+
+inline void fillPattern(uint8_t* memory, int first, int last)
+{
+    for (int a = first; a <= last; ++a)
+        memory[a] = patternByte(a);
+}
+
+// How many of the bytes from bytes[0] on differ from the pattern of the
+// addresses first to last.
+inline int patternMismatches(const uint8_t* bytes, int first, int last)
+{
+    int wrong = 0;
+    for (int a = first; a <= last; ++a)
+        wrong += bytes[a - first] != patternByte(a);
+    return wrong;
+}
+
 inline bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;

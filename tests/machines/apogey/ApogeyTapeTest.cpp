@@ -19,11 +19,6 @@ constexpr int blockStart = 0x1000;
 constexpr int blockEnd = 0x10FF;
 const std::vector<uint8_t> casMarker = {0x1F, 0xA6, 0xDE, 0xBA, 0xCC, 0x13, 0x7D, 0x74};
 
-uint8_t patternByte(int addr)
-{
-    return static_cast<uint8_t>(addr * 37 + (addr >> 8) * 11 + 5);
-}
-
 std::vector<uint8_t> pattern()
 {
     std::vector<uint8_t> bytes;
@@ -49,8 +44,7 @@ protected:
         startApogey();
         runSeconds(2);
         memory = find<Ram>("ram")->getBuffer();
-        for (int a = blockStart; a <= blockEnd; ++a)
-            memory[a] = patternByte(a);
+        fillPattern(memory, blockStart, blockEnd);
     }
     // Types a command whose file the dialog answers with, and lets it run.
     void command(const std::string& text, const std::filesystem::path& file, double seconds = 1)

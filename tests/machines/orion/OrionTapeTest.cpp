@@ -17,11 +17,6 @@ namespace {
 
 constexpr int blockStart = 0x1000, blockEnd = 0x10FF;
 
-uint8_t pattern(int addr)
-{
-    return static_cast<uint8_t>(addr * 37 + (addr >> 8) * 11 + 5);
-}
-
 // The start, end and checksum "I" prints on one line.
 std::string loadedLine(const std::vector<std::string>& lines)
 {
@@ -40,16 +35,12 @@ protected:
     uint8_t* fillBlock()
     {
         uint8_t* page0 = find<Ram>("ram0")->getBuffer();
-        for (int a = blockStart; a <= blockEnd; ++a)
-            page0[a] = pattern(a);
+        machinetest::fillPattern(page0, blockStart, blockEnd);
         return page0;
     }
     static int wrongBytes(const uint8_t* page0)
     {
-        int wrong = 0;
-        for (int a = blockStart; a <= blockEnd; ++a)
-            wrong += page0[a] != pattern(a);
-        return wrong;
+        return machinetest::patternMismatches(page0 + blockStart, blockStart, blockEnd);
     }
     // Runs until a second prompt follows the command's line, at most the
     // given emulated seconds.
@@ -84,10 +75,7 @@ TEST_F(OrionTape, SaveCommandWritesAnRkFileThatTheLoadCommandReadsBack)
     std::vector<uint8_t> bytes = readBytes(file);
     ASSERT_EQ(bytes.size(), 4u + 0x100u + 5u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x10, 0x00, 0x10, 0xFF}));
-    int wrong = 0;
-    for (int a = blockStart; a <= blockEnd; ++a)
-        wrong += bytes[4 + a - blockStart] != pattern(a);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(machinetest::patternMismatches(bytes.data() + 4, blockStart, blockEnd), 0);
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 5, bytes.end() - 2), (std::vector<uint8_t>{0x00, 0x00, 0xE6}));
     char checksum[8];
     std::snprintf(checksum, sizeof checksum, "%02X%02X", bytes[bytes.size() - 2], bytes.back());

@@ -148,7 +148,6 @@ TEST_F(Rk86Machine, AnotherMonitorKeepsItsOwnTapeRoutines)
 TEST_F(Rk86Machine, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMonitorsOwnRoutines)
 {
     constexpr int blockStart = 0x1000, blockEnd = 0x10FF;
-    auto pattern = [](int a) { return static_cast<uint8_t>(a * 37 + (a >> 8) * 11 + 5); };
     // Runs until the prompt follows the command's line, at most 30 emulated seconds.
     auto runUntilPrompt = [this](const std::string& command) {
         for (int step = 0; step < 120; ++step) {
@@ -164,8 +163,7 @@ TEST_F(Rk86Machine, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMoni
     start();
     runSeconds(2);
     uint8_t* memory = find<Ram>("ram")->getBuffer();
-    for (int a = blockStart; a <= blockEnd; ++a)
-        memory[a] = pattern(a);
+    machinetest::fillPattern(memory, blockStart, blockEnd);
 
     // "O" with a WAV name: the recorder takes the tape output of the monitor's
     // own routine, and the prompt finishes the file.
@@ -193,8 +191,5 @@ TEST_F(Rk86Machine, SoundFileChosenInTheDialogsIsRecordedAndPlayedThroughTheMoni
     runUntilPrompt("-->I");
     EXPECT_EQ(recordingHost().fileDialogCalls(), 2);
     EXPECT_EQ(addressLine(screenLines()), saved) << screenText();
-    int wrong = 0;
-    for (int a = blockStart; a <= blockEnd; ++a)
-        wrong += memory[a] != pattern(a);
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(machinetest::patternMismatches(memory + blockStart, blockStart, blockEnd), 0);
 }

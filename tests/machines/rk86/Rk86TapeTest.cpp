@@ -19,11 +19,6 @@ namespace {
 constexpr int blockStart = 0x1000;
 constexpr int blockEnd = 0x10FF;
 
-uint8_t patternByte(int addr)
-{
-    return static_cast<uint8_t>(addr * 37 + (addr >> 8) * 11 + 5);
-}
-
 // The lines after the one that holds the command typed.
 std::vector<std::string> linesAfter(const std::vector<std::string>& lines, const std::string& command)
 {
@@ -71,8 +66,7 @@ protected:
         find<Cpu>("cpu")->setHooksDisabled(true);
         runSeconds(2);
         uint8_t* memory = find<Ram>("ram")->getBuffer();
-        for (int addr = blockStart; addr <= blockEnd; ++addr)
-            memory[addr] = patternByte(addr);
+        machinetest::fillPattern(memory, blockStart, blockEnd);
         type(save);
         {
             WavWriter writer(machine, tape, csw);
@@ -87,7 +81,7 @@ protected:
         find<Cpu>("cpu")->setHooksDisabled(true);
         runSeconds(2);
         memory = find<Ram>("ram")->getBuffer();
-        ASSERT_NE(memory[blockStart + 1], patternByte(blockStart + 1)) << "a fresh machine";
+        ASSERT_NE(memory[blockStart + 1], machinetest::patternByte(blockStart + 1)) << "a fresh machine";
         type("I\r");
         recordingHost().fileDialogAnswers = {tape};
         emulation->handleCommand(machine->getWindow(), CMD_OPEN_TAPE);
@@ -95,8 +89,7 @@ protected:
         runUntilPrompt("-->I", 30);
 
         EXPECT_EQ(outputOf("-->I"), saved) << screenText();
-        for (int addr = blockStart; addr <= blockEnd; ++addr)
-            ASSERT_EQ(memory[addr], patternByte(addr)) << std::hex << addr;
+        ASSERT_EQ(machinetest::patternMismatches(memory + blockStart, blockStart, blockEnd), 0);
     }
 };
 

@@ -13,6 +13,8 @@
 #include "machines/spec/SpecVideoRam.h"
 
 using namespace spectest;
+using machinetest::fillPattern;
+using machinetest::patternMismatches;
 
 namespace {
 
@@ -21,11 +23,6 @@ std::string hexByte(int value)
     char text[4];
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
-}
-
-uint8_t patternByte(int addr)
-{
-    return static_cast<uint8_t>(addr * 37 + (addr >> 8) * 11 + 5);
 }
 
 // Xonix.rks: start and end (0000-0A43, low byte first), the data, the checksum.
@@ -88,8 +85,7 @@ TEST_F(SpecMachine, WriteCommandSavesAFileThatReadLoadsBackAndTheLoaderToo)
     runSeconds(2);
     enterMonitor();
     uint8_t* memory = find<Ram>("ram")->getBuffer();
-    for (int a = 0x1000; a <= 0x17FF; ++a)
-        memory[a] = patternByte(a);
+    fillPattern(memory, 0x1000, 0x17FF);
     const std::string file = (dir / "saved.rks").string();
     recordingHost().fileDialogAnswers = {file};
     type("W1000,17FF\r");
@@ -101,16 +97,14 @@ TEST_F(SpecMachine, WriteCommandSavesAFileThatReadLoadsBackAndTheLoaderToo)
     std::vector<uint8_t> bytes = readBytes(file);
     ASSERT_EQ(bytes.size(), 4u + 0x800 + 2) << screenText();
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x00, 0x10, 0xFF, 0x17}));
-    for (int a = 0x1000; a <= 0x17FF; ++a)
-        ASSERT_EQ(bytes[4 + a - 0x1000], patternByte(a)) << std::hex << a;
+    ASSERT_EQ(patternMismatches(bytes.data() + 4, 0x1000, 0x17FF), 0);
 
     for (int a = 0x1000; a <= 0x17FF; ++a)
         memory[a] = 0;
     recordingHost().fileDialogAnswers = {file};
     type("R\r");
     runSeconds(1);
-    for (int a = 0x1000; a <= 0x17FF; ++a)
-        ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a;
+    ASSERT_EQ(patternMismatches(memory + 0x1000, 0x1000, 0x17FF), 0);
     const std::string sum = hexByte(bytes[bytes.size() - 1]) + hexByte(bytes[bytes.size() - 2]);
     std::string text = screenText();
     EXPECT_TRUE(contains(text, "=" + sum)) << text << "\nchecksum " << sum;
@@ -119,8 +113,7 @@ TEST_F(SpecMachine, WriteCommandSavesAFileThatReadLoadsBackAndTheLoaderToo)
     for (int a = 0x1000; a <= 0x17FF; ++a)
         memory[a] = 0;
     ASSERT_TRUE(find<SpecFileLoader>("loader")->loadFile(file, false));
-    for (int a = 0x1000; a <= 0x17FF; ++a)
-        ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a;
+    ASSERT_EQ(patternMismatches(memory + 0x1000, 0x1000, 0x17FF), 0);
     EXPECT_EQ(recordingHost().log(), "");
 }
 
@@ -130,8 +123,7 @@ TEST_F(SpecMachine, NamedRecordOfTheOutputCommandLoadsByName)
     runSeconds(2);
     enterMonitor();
     uint8_t* memory = find<Ram>("ram")->getBuffer();
-    for (int a = 0x2000; a <= 0x20FF; ++a)
-        memory[a] = patternByte(a);
+    fillPattern(memory, 0x2000, 0x20FF);
     const std::string file = (dir / "named.rks").string();
     recordingHost().fileDialogAnswers = {file};
     type("O2000,20FF\r");
@@ -150,15 +142,13 @@ TEST_F(SpecMachine, NamedRecordOfTheOutputCommandLoadsByName)
     runSeconds(0.5);
     type("GAME\r");
     runSeconds(1);
-    for (int a = 0x2000; a <= 0x20FF; ++a)
-        ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a << "\n" << screenText();
+    ASSERT_EQ(patternMismatches(memory + 0x2000, 0x2000, 0x20FF), 0) << screenText();
 
     // The loader reads the same record, name block and all.
     for (int a = 0x2000; a <= 0x20FF; ++a)
         memory[a] = 0;
     ASSERT_TRUE(find<SpecFileLoader>("loader")->loadFile(file, false));
-    for (int a = 0x2000; a <= 0x20FF; ++a)
-        ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a;
+    ASSERT_EQ(patternMismatches(memory + 0x2000, 0x2000, 0x20FF), 0);
 }
 
 TEST_F(SpecMachine, SoundFileChosenInTheDialogIsRecordedAndPlayedThroughTheMonitorsOwnRoutines)
@@ -167,8 +157,7 @@ TEST_F(SpecMachine, SoundFileChosenInTheDialogIsRecordedAndPlayedThroughTheMonit
     runSeconds(2);
     enterMonitor();
     uint8_t* memory = find<Ram>("ram")->getBuffer();
-    for (int a = 0x3000; a <= 0x30FF; ++a)
-        memory[a] = patternByte(a);
+    fillPattern(memory, 0x3000, 0x30FF);
     // "W" with a WAV name: the recorder takes the tape output of the Monitor's
     // own routine, and the prompt finishes the file.
     const std::string tape = (dir / "block.wav").string();
@@ -187,8 +176,7 @@ TEST_F(SpecMachine, SoundFileChosenInTheDialogIsRecordedAndPlayedThroughTheMonit
     type("R\r");
     EXPECT_TRUE(emulation->getWavReader()->isPlaying());
     runSeconds(8);
-    for (int a = 0x3000; a <= 0x30FF; ++a)
-        ASSERT_EQ(memory[a], patternByte(a)) << std::hex << a << "\n" << screenText();
+    ASSERT_EQ(patternMismatches(memory + 0x3000, 0x3000, 0x30FF), 0) << screenText();
     EXPECT_TRUE(contains(screenText(), "=30FF")) << screenText();
 }
 
