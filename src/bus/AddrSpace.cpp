@@ -34,6 +34,18 @@ void AddrSpace::insertRange(RangeTable& table, int first, int last, AddressableD
 
 int AddrSpace::findRange(const RangeTable& table, int addr, int* deviceAddr)
 {
+    // A device is mostly asked again and again (a keyboard polled, a port
+    // written in a loop): the range found last serves when it holds addr and
+    // no later range starts at or below it, as the search would find.
+    const int last = table.lastFound;
+    const int count = static_cast<int>(table.firsts.size());
+    if (last < count) {
+        const int distance = addr - table.firsts[last];
+        if (distance >= 0 && distance < table.sizes[last] && (last + 1 == count || table.firsts[last + 1] > addr)) {
+            *deviceAddr = distance + table.offsets[last];
+            return last;
+        }
+    }
     // The candidate is the last range starting at or below addr.
     auto above = std::upper_bound(table.firsts.begin(), table.firsts.end(), addr);
     if (above == table.firsts.begin())
@@ -43,6 +55,7 @@ int AddrSpace::findRange(const RangeTable& table, int addr, int* deviceAddr)
     if (distance >= table.sizes[index])
         return -1;
     *deviceAddr = distance + table.offsets[index];
+    table.lastFound = index;
     return index;
 }
 

@@ -70,6 +70,7 @@ private:
         std::vector<int> firsts;
         std::vector<int> sizes;
         std::vector<int> offsets;
+        mutable int lastFound = 0; // the index findRange answered last
     };
 
     static void insertRange(RangeTable& table, int first, int last, AddressableDevice* device, int offset);

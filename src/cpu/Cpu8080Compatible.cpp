@@ -14,6 +14,8 @@ const int stackWithTheRest = 0;
 
 } // namespace
 
+const uint8_t Cpu8080Compatible::noHooks[addressCount] = {};
+
 Cpu8080Compatible::Cpu8080Compatible()
     : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), writeTags(nullptr),
       stackSelection(&stackWithTheRest),

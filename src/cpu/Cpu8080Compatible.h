@@ -56,6 +56,9 @@ public:
     // The same question for the step's loop: a byte per address, so that the
     // test after every instruction is one load from a table an eighth the size.
     bool hasHooksAt(uint16_t addr) const { return hookedAddrs[addr] != 0; }
+    // The table a step's loop looks its hooks up in: all zeros while the
+    // hooks are switched off, so that one test serves both.
+    const uint8_t* activeHookTable() const { return hooksDisabled ? noHooks : hookedAddrs.get(); }
 
 protected:
     // Step 1 of every step: the hooks at pc in order until one takes the step.
@@ -166,4 +169,5 @@ private:
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;
     // Non-zero while hookLists[addr] is not null.
     std::unique_ptr<uint8_t[]> hookedAddrs;
+    static const uint8_t noHooks[addressCount];
 };

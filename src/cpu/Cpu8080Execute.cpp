@@ -13,7 +13,7 @@
 // clocks; the other copy never looks for one.
 template <bool withWaits> [[gnu::always_inline]] inline void Cpu8080::runAhead(Emulation* emulation, uint64_t end)
 {
-    bool hooksOn = !hooksDisabled;
+    const uint8_t* hookTable = activeHookTable();
     int64_t divider = clockDivider;
     // Counted here and added once the run ends: a member would be written
     // back after every instruction.
@@ -41,10 +41,10 @@ template <bool withWaits> [[gnu::always_inline]] inline void Cpu8080::runAhead(E
         if (leftPlainMemory) [[unlikely]] {
             if (!resumeAfterDevice(emulation, withWaits, end))
                 break;
-            hooksOn = !hooksDisabled;
+            hookTable = activeHookTable();
             divider = clockDivider;
         }
-        if (clock >= end || (hooksOn && hasHooksAt(pc)))
+        if (clock >= end || hookTable[pc])
             break;
         emulation->advanceCurClock(clock);
     }
