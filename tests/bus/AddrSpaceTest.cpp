@@ -60,7 +60,10 @@ TEST_F(AddrSpaceTest, OnlyTheCandidateRangeIsTried)
 TEST_F(AddrSpaceTest, ALaterShortRangeHidesTheRestOfALongOne)
 {
     space.addRange(0x0000, 0x7FFF, &low, 0);
+    // The long range was the last one asked when the short one came.
+    EXPECT_EQ(space.readByte(0x4001), 0x11);
     space.addRange(0x4000, 0x4003, &high, 0);
+    EXPECT_EQ(space.readByte(0x4001), 0x22);
     EXPECT_EQ(space.readByte(0x3FFF), 0x11);
     EXPECT_EQ(space.readByte(0x4003), 0x22);
     EXPECT_EQ(space.readByte(0x4004), 0xFF);
