@@ -35,7 +35,7 @@ template <bool withWaits>
     const uint64_t target = emulation->getRunTarget();
     const bool stepping = stepStop;
     const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
-    const bool hooksOn = !hooksDisabled;
+    const uint8_t* const hookTable = activeHookTable();
     const uint64_t divider = static_cast<uint64_t>(clockDivider);
     // Counted here and added once the run ends: a member would be written
     // back after every instruction.
@@ -46,7 +46,7 @@ template <bool withWaits>
         else
             clock += divider * static_cast<unsigned>(executeInstruction());
         ++executed;
-        if (leftPlainMemory || clock >= end || (hooksOn && hasHooksAt(pc)))
+        if (leftPlainMemory || clock >= end || hookTable[pc])
             break;
         emulation->advanceCurClock(clock);
     }
