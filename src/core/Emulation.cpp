@@ -171,15 +171,26 @@ void Emulation::runTicks(uint64_t ticks)
         // The pick: the unpaused device with the strictly smallest clock, so the
         // earliest registered wins a tie and a parked clock is never taken. The
         // array is re-read every pass: a step may register or delete devices.
+        // The same pass finds the picked device's run-ahead limit: a device
+        // that takes the pick from another has that one's clock as its limit
+        // (every other clock seen is no earlier), one after the pick counts
+        // from its clock + 1.
         IActive* picked = nullptr;
         uint64_t earliest = IActive::parkedClock;
+        uint64_t limit = IActive::parkedClock;
         IActive* const* devices = activeDevices.data();
         const size_t count = activeDevices.size();
         for (size_t i = 0; i < count; ++i) {
             IActive* device = devices[i];
-            if (!device->paused && device->clock < earliest) {
-                earliest = device->clock;
+            if (device->paused)
+                continue;
+            const uint64_t at = device->clock;
+            if (at < earliest) {
+                limit = earliest;
+                earliest = at;
                 picked = device;
+            } else if (at != IActive::parkedClock && at + 1 < limit) {
+                limit = at + 1;
             }
         }
         if (!picked)
@@ -187,6 +198,7 @@ void Emulation::runTicks(uint64_t ticks)
 
         curClock = earliest;
         lastPicked = picked;
+        pickedLimit = limit;
         // The device may delete itself here; it is not touched afterwards.
         picked->runStep();
     }
@@ -220,18 +232,15 @@ uint64_t Emulation::runAheadLimit(const IActive* self) const
 
 uint64_t Emulation::runAheadLimit(const IActive* self, const IActive* leftOut) const
 {
+    // Without a branch on the order of the clocks, which no predictor guesses.
     uint64_t limit = IActive::parkedClock;
-    bool afterSelf = false;
+    uint64_t afterSelf = 0;
     for (const IActive* device : activeDevices) {
-        if (device == self) {
-            afterSelf = true;
-            continue;
-        }
-        if (device == leftOut || device->paused || device->clock == IActive::parkedClock)
-            continue;
-        uint64_t at = afterSelf ? device->clock + 1 : device->clock;
-        if (at < limit)
-            limit = at;
+        const uint64_t clock = device->clock;
+        const bool counted = device != self && device != leftOut && !device->paused && clock != IActive::parkedClock;
+        const uint64_t at = clock + afterSelf;
+        afterSelf |= device == self;
+        limit = counted && at < limit ? at : limit;
     }
     return limit;
 }

@@ -49,6 +49,12 @@ public:
     // The same leaving out one more device, for a device that moves that one's
     // clock as it runs and so follows its limit apart.
     uint64_t runAheadLimit(const IActive* self, const IActive* leftOut) const;
+    // runAheadLimit for the device the scheduler has just picked, as the pick
+    // found it: right at the start of its step, before anything moved a clock.
+    uint64_t runAheadLimitOfPick(const IActive* self) const
+    {
+        return self == lastPicked ? pickedLimit : runAheadLimit(self);
+    }
     // Whether a is registered before b, so that a wins a tie with b.
     bool registeredBefore(const IActive* a, const IActive* b) const;
     // Whether device, had it a step due at the current time, would have taken
@@ -120,6 +126,7 @@ private:
     uint64_t overshoot = 0;
     uint64_t runTarget = 0;
     const IActive* lastPicked = nullptr; // compared only, never called: it may be gone
+    uint64_t pickedLimit = 0;            // its run-ahead limit at the pick
 
     std::vector<IActive*> activeDevices;
     std::vector<EmuObject*> objects;

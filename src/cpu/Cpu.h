@@ -33,6 +33,12 @@ public:
 
     virtual int getType() = 0;
     virtual void addClock(int ticks) {}
+    // count charges of ticks each, the same as count calls of addClock.
+    virtual void addClocks(int ticks, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            addClock(ticks);
+    }
     virtual void addHook(CpuHook* hook);
     virtual void removeHook(CpuHook* hook);
 

@@ -65,9 +65,10 @@ public:
     // has fetched (PC already past it); answers its clocks.
     //
     // Inside the scheduler's run a step goes on with the next instructions
-    // while nothing but plain memory is touched, no hook waits at PC and the
-    // scheduler would pick this processor again: the same instructions at the
-    // same times, without a pass through the scheduler for each.
+    // while no hook waits at PC and the scheduler would pick this processor
+    // again (after an access to a device, by the limit taken anew): the same
+    // instructions at the same times, without a pass through the scheduler
+    // for each.
     void runStep() override;
     int executeInstruction(uint8_t opcode);
 
@@ -144,6 +145,7 @@ private:
     void countDownEi();
     template <bool withWaits> void runAhead(Emulation* emulation, uint64_t end);
     void runAheadWithWaits(Emulation* emulation, uint64_t end);
+    bool resumeAfterDevice(Emulation* emulation, bool withWaits, uint64_t& end);
     // The body of executeInstruction, inlined into the step.
     int execute(uint8_t opcode);
 

@@ -17,7 +17,7 @@ const int stackWithTheRest = 0;
 Cpu8080Compatible::Cpu8080Compatible()
     : readPages(noDirectPages), writePages(noDirectPages), readTags(nullptr), writeTags(nullptr),
       stackSelection(&stackWithTheRest),
-      hookLists(new std::vector<CpuHook*>*[addressCount]())
+      hookLists(new std::vector<CpuHook*>*[addressCount]()), hookedAddrs(new uint8_t[addressCount]())
 {
 }
 
@@ -32,6 +32,12 @@ void Cpu8080Compatible::addClock(int ticks)
     clock += static_cast<uint64_t>(static_cast<int64_t>(ticks));
 }
 
+void Cpu8080Compatible::addClocks(int ticks, int count)
+{
+    if (count > 0)
+        clock += static_cast<uint64_t>(static_cast<int64_t>(ticks)) * static_cast<uint64_t>(count);
+}
+
 void Cpu8080Compatible::addHook(CpuHook* hook)
 {
     Cpu::addHook(hook);
@@ -39,6 +45,7 @@ void Cpu8080Compatible::addHook(CpuHook* hook)
     if (!list)
         list = new std::vector<CpuHook*>;
     list->push_back(hook);
+    hookedAddrs[hook->getAddr()] = 1;
 }
 
 void Cpu8080Compatible::removeHook(CpuHook* hook)
@@ -51,6 +58,7 @@ void Cpu8080Compatible::removeHook(CpuHook* hook)
     if (list->empty()) {
         delete list;
         list = nullptr;
+        hookedAddrs[hook->getAddr()] = 0;
     }
 }
 

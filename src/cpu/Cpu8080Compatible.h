@@ -18,6 +18,7 @@ public:
     ~Cpu8080Compatible() override;
 
     void addClock(int ticks) override;
+    void addClocks(int ticks, int count) override;
     void addHook(CpuHook* hook) override;
     void removeHook(CpuHook* hook) override;
 
@@ -52,13 +53,16 @@ public:
     // The hooks attached at one address, in the order of attachment; null
     // when it has none.
     const std::vector<CpuHook*>* getHooksAt(uint16_t addr) const { return hookLists[addr]; }
+    // The same question for the step's loop: a byte per address, so that the
+    // test after every instruction is one load from a table an eighth the size.
+    bool hasHooksAt(uint16_t addr) const { return hookedAddrs[addr] != 0; }
 
 protected:
     // Step 1 of every step: the hooks at pc in order until one takes the step.
     // An address without hooks costs one null test.
     bool runHooks(uint16_t pc)
     {
-        if (!hookLists[pc])
+        if (!hasHooksAt(pc))
             return false;
         return runHookList(pc);
     }
@@ -159,4 +163,6 @@ private:
 
     // One entry per address, null or the list of hooks there.
     std::unique_ptr<std::vector<CpuHook*>*[]> hookLists;
+    // Non-zero while hookLists[addr] is not null.
+    std::unique_ptr<uint8_t[]> hookedAddrs;
 };

@@ -7,14 +7,16 @@
 #include "cpu/Cpu8080Forms.h"
 #include "cpu/CpuWaits.h"
 
-// Instructions from PC until the step must hand back to the scheduler: a
-// device or the debugger was reached, end came, or a hook waits at PC. With
-// the model the waits of each instruction go onto its clocks. Nothing in the
-// loop changes the wait model, the hooks' switch or the divider.
+// Instructions from PC until the step must hand back to the scheduler: the
+// debugger was reached, end came, or a hook waits at PC. With the model the
+// waits of each instruction go onto its clocks.
 template <bool withWaits> [[gnu::always_inline]] inline void Cpu8080::runAhead(Emulation* emulation, uint64_t end)
 {
-    const bool hooksOn = !hooksDisabled;
-    const int64_t divider = clockDivider;
+    bool hooksOn = !hooksDisabled;
+    int64_t divider = clockDivider;
+    // Counted here and added once the run ends: a member would be written
+    // back after every instruction.
+    uint64_t executed = 0;
     for (;;) {
         // A wait model sees the tag of the opcode fetch; the execution
         // fetches the opcode again as usual.
@@ -27,23 +29,45 @@ template <bool withWaits> [[gnu::always_inline]] inline void Cpu8080::runAhead(E
                 taggedOpcode = peekByte(pc);
         }
         int clocks = execute(read8(pc++));
-        ++instructionCount;
+        ++executed;
         // An opcode that was not executed (the debugger stops on it) costs nothing.
         if constexpr (withWaits)
             if (clocks != 0)
                 clocks += cpuWaits->instructionWaits(tag, taggedOpcode, clocks);
         clock += static_cast<uint64_t>(divider * clocks);
-        if (leftPlainMemory || clock >= end)
-            return;
-        if (hooksOn && getHooksAt(pc))
-            return;
+        if (leftPlainMemory) [[unlikely]] {
+            if (!resumeAfterDevice(emulation, withWaits, end))
+                break;
+            hooksOn = !hooksDisabled;
+            divider = clockDivider;
+        }
+        if (clock >= end || (hooksOn && hasHooksAt(pc)))
+            break;
         emulation->advanceCurClock(clock);
     }
+    instructionCount += executed;
+}
+
+// The instruction reached a device, which may have moved any clock, paused
+// this processor, remapped memory or asked for the debugger. Unless one of
+// those ends the step, the scheduler's next pick is this processor again
+// exactly when it is still due before the new limit: the run goes on with
+// that limit instead of a pass through the scheduler.
+bool Cpu8080::resumeAfterDevice(Emulation* emulation, bool withWaits, uint64_t& end)
+{
+    const uint64_t target = emulation->getRunTarget();
+    if (paused || stepStop || emulation->getDebugRequest() || clock >= target || (cpuWaits != nullptr) != withWaits)
+        return false;
+    syncBusPages();
+    leftPlainMemory = false;
+    end = std::min(runAheadLimit(), target);
+    return true;
 }
 
 void Cpu8080::runStep()
 {
-    if (!hooksDisabled && runHooks(pc))
+    const bool hooksHere = !hooksDisabled && hasHooksAt(pc);
+    if (hooksHere && runHooks(pc))
         return;
     // After the hooks: a hook that let the instruction run may have changed
     // a bus.
@@ -56,7 +80,9 @@ void Cpu8080::runStep()
     Emulation* const emulation = theEmulation;
     const uint64_t target = emulation->getRunTarget();
     const bool stepping = stepStop;
-    const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
+    // The pick's limit holds unless a hook ran, which may have moved a clock.
+    const uint64_t limit = hooksHere ? runAheadLimit() : emulation->runAheadLimitOfPick(this);
+    const uint64_t end = clock < target && !stepping ? std::min(limit, target) : 0;
     if (cpuWaits) [[unlikely]]
         runAheadWithWaits(emulation, end);
     else

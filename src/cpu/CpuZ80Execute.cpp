@@ -37,18 +37,20 @@ template <bool withWaits>
     const uint64_t end = clock < target && !stepping ? std::min(runAheadLimit(), target) : 0;
     const bool hooksOn = !hooksDisabled;
     const uint64_t divider = static_cast<uint64_t>(clockDivider);
+    // Counted here and added once the run ends: a member would be written
+    // back after every instruction.
+    uint64_t executed = 0;
     for (;;) {
         if constexpr (withWaits)
             stepWithWaits();
         else
             clock += divider * static_cast<unsigned>(executeInstruction());
-        ++instructionCount;
-        if (leftPlainMemory || clock >= end)
-            break;
-        if (hooksOn && getHooksAt(pc))
+        ++executed;
+        if (leftPlainMemory || clock >= end || (hooksOn && hasHooksAt(pc)))
             break;
         emulation->advanceCurClock(clock);
     }
+    instructionCount += executed;
     if (stepping) [[unlikely]] {
         stepStop = false;
         requestDebugger();

@@ -337,7 +337,7 @@ void Crt8275::runStep()
     const IActive* charged = dma ? dma->getCpu() : nullptr;
     const uint64_t othersEnd = clock < target ? std::min(emulation->runAheadLimit(this, charged), target) : 0;
     const bool followCharged = charged && !charged->paused && charged->clock != parkedClock;
-    const uint64_t chargedTie = followCharged && emulation->registeredBefore(this, charged) ? 1 : 0;
+    const uint64_t chargedTie = followCharged && registeredBeforeCharged(emulation, charged) ? 1 : 0;
     for (;;) {
         if (!runCycle() || paused)
             return;
@@ -348,6 +348,17 @@ void Crt8275::runStep()
             return;
         emulation->advanceCurClock(clock);
     }
+}
+
+bool Crt8275::registeredBeforeCharged(Emulation* emulation, const IActive* charged)
+{
+    // Registration keeps the order of the devices it holds, so the answer
+    // stays what it was for as long as the processor is the same.
+    if (charged != tieAskedFor) {
+        tieAskedFor = charged;
+        engineFirst = emulation->registeredBefore(this, charged);
+    }
+    return engineFirst;
 }
 
 bool Crt8275::takeOrdinaryRun(uint64_t othersEnd, bool followsCharged)
@@ -364,10 +375,10 @@ bool Crt8275::takeOrdinaryRun(uint64_t othersEnd, bool followsCharged)
     int n = std::min({burstCount - 1 - dmaCycle, charsPerRow - 1 - rowLength, rowBufferSize - rowLength});
     if (n <= 0)
         return false;
-    // Only cycles that start before another device is due.
-    const uint64_t due = (othersEnd - clock + cycleTicks - 1) / cycleTicks;
-    if (due < static_cast<uint64_t>(n))
-        n = static_cast<int>(due);
+    // Only cycles that start before another device is due (the division only
+    // when another is due within the run).
+    if (othersEnd - clock <= static_cast<uint64_t>(n - 1) * cycleTicks)
+        n = static_cast<int>((othersEnd - clock + cycleTicks - 1) / cycleTicks);
     const uint8_t* bytes = nullptr;
     n = std::min(n, dma->plainRun(dmaChannel, bytes));
     int ordinary = 0;

@@ -34,6 +34,7 @@
 #include "core/IActive.h"
 
 class Dma8257;
+class Emulation;
 class PlatformCore;
 class Crt8275Raster;
 
@@ -247,6 +248,7 @@ private:
     // scheduler (the engine parked or the transfer reached a device).
     bool runCycle();
     bool takeOrdinaryRun(uint64_t othersEnd, bool followsCharged);
+    bool registeredBeforeCharged(Emulation* emulation, const IActive* charged);
     void putRowByte(uint8_t b);
     void decodeRow();
     void takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const;
@@ -268,6 +270,8 @@ private:
     PlatformCore* core = nullptr;      // hears hrtc / vrtc; not owned
     Crt8275Raster* raster = nullptr;   // owned
     int cpuClockDivider = 1;           // the machine processor's, taken at init
+    const IActive* tieAskedFor = nullptr; // the charged processor engineFirst is about
+    bool engineFirst = false;          // the engine registered before it
 
     // Reset parameters.
     int charsPerRow = 1;               // 1-128

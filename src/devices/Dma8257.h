@@ -155,6 +155,5 @@ inline void Dma8257::takePlainRun(int channel, int n)
     channelCount[channel] = static_cast<uint16_t>(channelCount[channel] - n);
     lastPlain = true;
     if (cpu)
-        for (int i = 0; i < n; ++i)
-            cpu->addClock(cycleCharge());
+        cpu->addClocks(cycleCharge(), n);
 }

@@ -1,9 +1,10 @@
-// A step that runs ahead through plain memory must leave every device the
-// same times and the same processor state as one instruction a step: the same
-// program is run with run-ahead and with it ruled out (a bus device of its
-// own in front of the memory sends every access the ordinary way), without
-// and with waits on every memory access, and the logs of the devices around
-// the processor must match. The program's opcodes mean the same on the 8080
+// A step that runs ahead through plain memory and on past device accesses
+// must leave every device the same times and the same processor state as one
+// instruction a step: the same program is run with run-ahead and with it
+// ruled out (a device due at every tick of the run lets no step go past one
+// instruction, and a bus device of its own in front of the memory sends every
+// access the ordinary way), without and with waits on every memory access,
+// and the logs of the devices around the processor must match. The program's opcodes mean the same on the 8080
 // and the Z80, so both processors run it.
 #include <gtest/gtest.h>
 
@@ -61,6 +62,19 @@ public:
 
 private:
     AddressableDevice& target;
+};
+
+// Due at every tick before the run's target, so that no other device's step
+// may run ahead; parked from the target on, so that the run ends where it
+// would without it. Set going again before each run.
+class EveryTick : public IActive {
+public:
+    void runStep() override
+    {
+        ++clock;
+        if (clock >= theEmulation->getRunTarget())
+            clock = parkedClock;
+    }
 };
 
 // A memory shared with a video circuit: tagged accesses wait 2 and 3 clocks
@@ -152,8 +166,12 @@ Outcome run(bool ruleOutRunAhead, const Scenario& scenario)
     cpu.setIoAddrSpace(&after);
     PeriodicInt8080 interrupts(&cpu, 7, 20000);
     interrupts.writeByte(0, 1);
-    for (uint64_t ticks : {1u, 997u, 5003u, 20000u, 40000u})
+    EveryTick ticker;
+    ticker.paused = !ruleOutRunAhead;
+    for (uint64_t ticks : {1u, 997u, 5003u, 20000u, 40000u}) {
+        ticker.clock = emulation->getCurClock();
         emulation->runTicks(ticks);
+    }
     outcome.cpuClock = cpu.clock;
     outcome.curClock = emulation->getCurClock();
     outcome.instructions = cpu.getInstructionCount();
