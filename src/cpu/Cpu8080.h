@@ -91,14 +91,18 @@ private:
     };
 
     // Cpu8080Forms.h: bus access.
-    [[gnu::always_inline]] uint8_t read8(uint16_t addr) { return busRead(addr); }
-    [[gnu::always_inline]] void write8(uint16_t addr, uint8_t value) { busWrite(addr, value); }
-    uint8_t fetch8();
-    uint16_t readOperandWord();
-    uint16_t readOperandWordUnderStackStatus();
-    uint16_t fetchWord();
-    void push(uint16_t value);
-    uint16_t pop();
+    // The forms that reach memory take mayWait as the bus access does.
+    template <bool mayWait = true> [[gnu::always_inline]] uint8_t read8(uint16_t addr) { return busRead<mayWait>(addr); }
+    template <bool mayWait = true> [[gnu::always_inline]] void write8(uint16_t addr, uint8_t value)
+    {
+        busWrite<mayWait>(addr, value);
+    }
+    template <bool mayWait = true> uint8_t fetch8();
+    template <bool mayWait = true> uint16_t readOperandWord();
+    template <bool mayWait = true> uint16_t readOperandWordUnderStackStatus();
+    template <bool mayWait = true> uint16_t fetchWord();
+    template <bool mayWait = true> void push(uint16_t value);
+    template <bool mayWait = true> uint16_t pop();
 
     // Cpu8080Forms.h: the ALU and the instruction forms.
     uint8_t& A() { return af.b.h; }
@@ -118,26 +122,26 @@ private:
     void oraA(uint8_t value);
     void inr(uint8_t& r);
     void dcr(uint8_t& r);
-    void inrM();
-    void dcrM();
-    void mviM();
+    template <bool mayWait = true> void inrM();
+    template <bool mayWait = true> void dcrM();
+    template <bool mayWait = true> void mviM();
     void dad(uint16_t value);
     void daa();
     void rlc();
     void rrc();
     void ral();
     void rar();
-    void lhld();
-    void shld();
-    void jmpIf(bool condition);
-    int callIf(bool condition);
-    int retIf(bool condition);
-    void rst(int n);
-    void pushPsw();
-    void popPsw();
-    void xthl();
-    void in();
-    void out();
+    template <bool mayWait = true> void lhld();
+    template <bool mayWait = true> void shld();
+    template <bool mayWait = true> void jmpIf(bool condition);
+    template <bool mayWait = true> int callIf(bool condition);
+    template <bool mayWait = true> int retIf(bool condition);
+    template <bool mayWait = true> void rst(int n);
+    template <bool mayWait = true> void pushPsw();
+    template <bool mayWait = true> void popPsw();
+    template <bool mayWait = true> void xthl();
+    template <bool mayWait = true> void in();
+    template <bool mayWait = true> void out();
     void hlt();
     void ei();
     void di();
@@ -146,8 +150,9 @@ private:
     template <bool withWaits> void runAhead(Emulation* emulation, uint64_t end);
     void runAheadWithWaits(Emulation* emulation, uint64_t end);
     bool resumeAfterDevice(Emulation* emulation, bool withWaits, uint64_t& end);
+    bool hasWaitModel() const { return cpuWaits || cpuCycleWaits; }
     // The body of executeInstruction, inlined into the step.
-    int execute(uint8_t opcode);
+    template <bool mayWait> int execute(uint8_t opcode);
 
     // Cpu8080.cpp: the flag register.
     uint8_t packFlags() const;

@@ -73,23 +73,24 @@ protected:
     // same waits, no call where a table serves. syncBusPages must run at the
     // start of every step that uses them (it is one compare while nothing
     // changes). With per-access waits the pages are there only where their
-    // tags are known.
-    [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
+    // tags are known. A copy of the decoder made with mayWait false serves
+    // only processors without them and leaves the test out.
+    template <bool mayWait = true> [[gnu::always_inline]] uint8_t busRead(uint16_t addr)
     {
         const int index = addr >> AddrSpace::directPageBits;
         if (uint8_t* page = readPages[index]) {
-            if (cpuCycleWaits) [[unlikely]]
+            if (mayWait && cpuCycleWaits) [[unlikely]]
                 chargeAccessWaits(readTags[index]);
             return page[addr & AddrSpace::directPageMask];
         }
         leftPlainMemory = true;
         return memRead(addr);
     }
-    [[gnu::always_inline]] void busWrite(uint16_t addr, uint8_t value)
+    template <bool mayWait = true> [[gnu::always_inline]] void busWrite(uint16_t addr, uint8_t value)
     {
         const int index = addr >> AddrSpace::directPageBits;
         if (uint8_t* page = writePages[index]) {
-            if (cpuCycleWaits) [[unlikely]]
+            if (mayWait && cpuCycleWaits) [[unlikely]]
                 chargeAccessWaits(writeTags[index]);
             page[addr & AddrSpace::directPageMask] = value;
         } else {
@@ -130,21 +131,21 @@ protected:
     // only, while every other access takes the direct pages of the decoder's
     // target.
     virtual bool routesStackAccesses() const { return false; }
-    [[gnu::always_inline]] uint8_t stackRead(uint16_t addr)
+    template <bool mayWait = true> [[gnu::always_inline]] uint8_t stackRead(uint16_t addr)
     {
         if (*stackSelection) [[unlikely]] {
             leftPlainMemory = true;
             return memRead(addr);
         }
-        return busRead(addr);
+        return busRead<mayWait>(addr);
     }
-    [[gnu::always_inline]] void stackWrite(uint16_t addr, uint8_t value)
+    template <bool mayWait = true> [[gnu::always_inline]] void stackWrite(uint16_t addr, uint8_t value)
     {
         if (*stackSelection) [[unlikely]] {
             leftPlainMemory = true;
             memWrite(addr, value);
         } else {
-            busWrite(addr, value);
+            busWrite<mayWait>(addr, value);
         }
     }
 

@@ -11,48 +11,48 @@
 
 // --- Bus access ------------------------------------------------------------------
 
-KADMI_FORM_INLINE uint8_t Cpu8080::fetch8()
+template <bool mayWait> KADMI_FORM_INLINE uint8_t Cpu8080::fetch8()
 {
-    return read8(pc++);
+    return read8<mayWait>(pc++);
 }
 
 // The chip reads a 16-bit operand high byte first.
-KADMI_FORM_INLINE uint16_t Cpu8080::readOperandWord()
+template <bool mayWait> KADMI_FORM_INLINE uint16_t Cpu8080::readOperandWord()
 {
-    uint8_t high = read8(static_cast<uint16_t>(pc + 1));
-    uint8_t low = read8(pc);
+    uint8_t high = read8<mayWait>(static_cast<uint16_t>(pc + 1));
+    uint8_t low = read8<mayWait>(pc);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
-KADMI_FORM_INLINE uint16_t Cpu8080::fetchWord()
+template <bool mayWait> KADMI_FORM_INLINE uint16_t Cpu8080::fetchWord()
 {
-    uint16_t value = readOperandWord();
+    uint16_t value = readOperandWord<mayWait>();
     pc += 2;
     return value;
 }
 
 // Every access under a stack status word goes through stackRead or
 // stackWrite, so that a bus mapping the stack apart sees each of them.
-KADMI_FORM_INLINE uint16_t Cpu8080::readOperandWordUnderStackStatus()
+template <bool mayWait> KADMI_FORM_INLINE uint16_t Cpu8080::readOperandWordUnderStackStatus()
 {
-    uint8_t high = stackRead(static_cast<uint16_t>(pc + 1));
-    uint8_t low = stackRead(pc);
+    uint8_t high = stackRead<mayWait>(static_cast<uint16_t>(pc + 1));
+    uint8_t low = stackRead<mayWait>(pc);
     return static_cast<uint16_t>(high << 8 | low);
 }
 
-KADMI_FORM_INLINE void Cpu8080::push(uint16_t value)
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::push(uint16_t value)
 {
     statusWord = statusStackWrite;
     sp.w -= 2;
-    stackWrite(sp.w, static_cast<uint8_t>(value));
-    stackWrite(static_cast<uint16_t>(sp.w + 1), static_cast<uint8_t>(value >> 8));
+    stackWrite<mayWait>(sp.w, static_cast<uint8_t>(value));
+    stackWrite<mayWait>(static_cast<uint16_t>(sp.w + 1), static_cast<uint8_t>(value >> 8));
 }
 
-KADMI_FORM_INLINE uint16_t Cpu8080::pop()
+template <bool mayWait> KADMI_FORM_INLINE uint16_t Cpu8080::pop()
 {
     statusWord = statusStackRead;
-    uint8_t high = stackRead(static_cast<uint16_t>(sp.w + 1));
-    uint8_t low = stackRead(sp.w);
+    uint8_t high = stackRead<mayWait>(static_cast<uint16_t>(sp.w + 1));
+    uint8_t low = stackRead<mayWait>(sp.w);
     sp.w += 2;
     return static_cast<uint16_t>(high << 8 | low);
 }
@@ -127,24 +127,24 @@ KADMI_FORM_INLINE void Cpu8080::dcr(uint8_t& r)
     setSZP(r);
 }
 
-KADMI_FORM_INLINE void Cpu8080::inrM()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::inrM()
 {
-    uint8_t value = read8(hl.w);
+    uint8_t value = read8<mayWait>(hl.w);
     inr(value);
-    write8(hl.w, value);
+    write8<mayWait>(hl.w, value);
 }
 
-KADMI_FORM_INLINE void Cpu8080::dcrM()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::dcrM()
 {
-    uint8_t value = read8(hl.w);
+    uint8_t value = read8<mayWait>(hl.w);
     dcr(value);
-    write8(hl.w, value);
+    write8<mayWait>(hl.w, value);
 }
 
-KADMI_FORM_INLINE void Cpu8080::mviM()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::mviM()
 {
-    uint8_t value = fetch8();
-    write8(hl.w, value);
+    uint8_t value = fetch8<mayWait>();
+    write8<mayWait>(hl.w, value);
 }
 
 KADMI_FORM_INLINE void Cpu8080::dad(uint16_t value)
@@ -201,95 +201,95 @@ KADMI_FORM_INLINE void Cpu8080::rar()
 
 // The chip reads LHLD's and SHLD's address twice, once for each byte, so each
 // instruction makes six accesses; PC ends past the operand.
-KADMI_FORM_INLINE void Cpu8080::lhld()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::lhld()
 {
-    uint16_t addr = readOperandWord();
-    H() = read8(static_cast<uint16_t>(addr + 1));
-    addr = readOperandWord();
-    L() = read8(addr);
+    uint16_t addr = readOperandWord<mayWait>();
+    H() = read8<mayWait>(static_cast<uint16_t>(addr + 1));
+    addr = readOperandWord<mayWait>();
+    L() = read8<mayWait>(addr);
     pc += 2;
 }
 
-KADMI_FORM_INLINE void Cpu8080::shld()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::shld()
 {
-    uint16_t addr = readOperandWord();
-    write8(addr, L());
-    addr = readOperandWord();
-    write8(static_cast<uint16_t>(addr + 1), H());
+    uint16_t addr = readOperandWord<mayWait>();
+    write8<mayWait>(addr, L());
+    addr = readOperandWord<mayWait>();
+    write8<mayWait>(static_cast<uint16_t>(addr + 1), H());
     pc += 2;
 }
 
 // --- Jumps, calls and returns ------------------------------------------------------
 
 // A jump not taken reads no operand.
-KADMI_FORM_INLINE void Cpu8080::jmpIf(bool condition)
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::jmpIf(bool condition)
 {
     if (condition)
-        pc = readOperandWord();
+        pc = readOperandWord<mayWait>();
     else
         pc += 2;
 }
 
 // The return address goes on the stack before the target is read, so the
 // target reads still carry the stack-write status.
-KADMI_FORM_INLINE int Cpu8080::callIf(bool condition)
+template <bool mayWait> KADMI_FORM_INLINE int Cpu8080::callIf(bool condition)
 {
     if (!condition) {
         pc += 2;
         return cpu8080::callNotTakenClocks;
     }
-    push(static_cast<uint16_t>(pc + 2));
-    pc = readOperandWordUnderStackStatus();
+    push<mayWait>(static_cast<uint16_t>(pc + 2));
+    pc = readOperandWordUnderStackStatus<mayWait>();
     return cpu8080::instructionClocks[cpu8080::opcodeCall];
 }
 
-KADMI_FORM_INLINE int Cpu8080::retIf(bool condition)
+template <bool mayWait> KADMI_FORM_INLINE int Cpu8080::retIf(bool condition)
 {
     if (!condition)
         return cpu8080::retNotTakenClocks;
-    pc = pop();
+    pc = pop<mayWait>();
     return cpu8080::instructionClocks[cpu8080::opcodeRnz];
 }
 
-KADMI_FORM_INLINE void Cpu8080::rst(int n)
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::rst(int n)
 {
-    push(pc);
+    push<mayWait>(pc);
     pc = static_cast<uint16_t>(n * cpu8080::rstSpacing);
 }
 
-KADMI_FORM_INLINE void Cpu8080::pushPsw()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::pushPsw()
 {
     af.b.l = packFlags();
-    push(af.w);
+    push<mayWait>(af.w);
 }
 
-KADMI_FORM_INLINE void Cpu8080::popPsw()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::popPsw()
 {
-    af.w = pop();
+    af.w = pop<mayWait>();
     unpackFlags(af.b.l);
 }
 
 // Reads SP + 1 and SP as a pop does, then writes L at SP and H at SP + 1 as a
 // push does, so SP ends where it was.
-KADMI_FORM_INLINE void Cpu8080::xthl()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::xthl()
 {
-    uint16_t value = pop();
-    push(hl.w);
+    uint16_t value = pop<mayWait>();
+    push<mayWait>(hl.w);
     hl.w = value;
 }
 
 // --- I/O and control ---------------------------------------------------------------
 
-KADMI_FORM_INLINE void Cpu8080::in()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::in()
 {
     statusWord = statusInput;
-    uint8_t port = fetch8();
+    uint8_t port = fetch8<mayWait>();
     A() = ioRead(port);
 }
 
-KADMI_FORM_INLINE void Cpu8080::out()
+template <bool mayWait> KADMI_FORM_INLINE void Cpu8080::out()
 {
-    uint8_t port = fetch8();
+    uint8_t port = fetch8<mayWait>();
     ioWrite(port, A());
 }
 

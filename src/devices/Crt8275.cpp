@@ -341,10 +341,12 @@ void Crt8275::runStep()
     for (;;) {
         if (!runCycle() || paused)
             return;
-        const uint64_t end = followCharged ? std::min(othersEnd, charged->clock + chargedTie) : othersEnd;
-        if (clock >= end)
+        if (clock >= (followCharged ? std::min(othersEnd, charged->clock + chargedTie) : othersEnd))
             return;
-        if (dmaCycle != 0 && takeOrdinaryRun(othersEnd, followCharged) && clock >= othersEnd)
+        // A run that ends its burst may leave the engine past the processor:
+        // the limit is the same as after a cycle.
+        if (dmaCycle != 0 && takeOrdinaryRun(othersEnd, followCharged) &&
+            clock >= (followCharged ? std::min(othersEnd, charged->clock + chargedTie) : othersEnd))
             return;
         emulation->advanceCurClock(clock);
     }
@@ -365,14 +367,15 @@ bool Crt8275::takeOrdinaryRun(uint64_t othersEnd, bool followsCharged)
 {
     // Further cycles of a burst that fetch ordinary characters from plain
     // memory do nothing but store the byte and move both clocks on, so a run of
-    // them is taken at once: the same bytes, clocks and charges as one by one.
-    // The burst's last cycle and the row's last byte are left to runCycle. A
-    // processor charged at least as much as the engine advances stays ahead of
-    // it for the whole run, once it is ahead at its start.
+    // them is taken at once: the same bytes, clocks and charges as one by one,
+    // the burst's end on a character clock boundary included. The row's last
+    // byte is left to runCycle. A processor charged at least as much as the
+    // engine advances stays ahead of it for the whole run, once it is ahead at
+    // its start.
     const uint64_t cycleTicks = static_cast<uint64_t>(furtherCycleClocks) * cpuClockDivider;
     if (skipNext || fifoNext || !dma || (followsCharged && static_cast<uint64_t>(dma->cycleCharge()) < cycleTicks))
         return false;
-    int n = std::min({burstCount - 1 - dmaCycle, charsPerRow - 1 - rowLength, rowBufferSize - rowLength});
+    int n = std::min({burstCount - dmaCycle, charsPerRow - 1 - rowLength, rowBufferSize - rowLength});
     if (n <= 0)
         return false;
     // Only cycles that start before another device is due (the division only
@@ -391,7 +394,24 @@ bool Crt8275::takeOrdinaryRun(uint64_t othersEnd, bool followsCharged)
     rowLength += ordinary;
     dmaCycle += ordinary;
     clock += cycleTicks * static_cast<uint64_t>(ordinary);
+    if (dmaCycle == burstCount)
+        endBurst();
     return true;
+}
+
+void Crt8275::endBurst()
+{
+    roundUpToCharClock();
+    dmaCycle = 0;
+    if (burstSpaceChars != 0)
+        burstSpacePending = true;
+}
+
+void Crt8275::roundUpToCharClock()
+{
+    uint64_t rest = clock % static_cast<uint64_t>(clockDivider);
+    if (rest != 0)
+        clock += clockDivider - rest;
 }
 
 inline bool Crt8275::runCycle()
@@ -414,11 +434,8 @@ inline bool Crt8275::runCycle()
         // 8 processor clocks for the first cycle of a burst, 4 for each further
         // one; a burst ends on a character clock boundary.
         clock += static_cast<uint64_t>(firstOfBurst ? firstCycleClocks : furtherCycleClocks) * cpuClockDivider;
-        if (dmaCycle == burstCount - 1) {
-            uint64_t rest = clock % static_cast<uint64_t>(clockDivider);
-            if (rest != 0)
-                clock += clockDivider - rest;
-        }
+        if (dmaCycle == burstCount - 1)
+            roundUpToCharClock();
     }
     dmaCycle = dmaCycle + 1 == burstCount ? 0 : dmaCycle + 1;
     if (dmaCycle == 0 && burstSpaceChars != 0)

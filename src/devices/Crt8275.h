@@ -249,6 +249,8 @@ private:
     bool runCycle();
     bool takeOrdinaryRun(uint64_t othersEnd, bool followsCharged);
     bool registeredBeforeCharged(Emulation* emulation, const IActive* charged);
+    void endBurst();
+    void roundUpToCharClock();
     void putRowByte(uint8_t b);
     void decodeRow();
     void takeRowInputs(RowInputs& in, bool blinkOff, bool cursorOn) const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "AttributeScreen.h"
 #include "VideoMachine.h"
@@ -373,8 +374,10 @@ struct FetchRecord {
 
 // The attribute screen (with stop codes when asked) fetched for three frames
 // from the test memory, which is asked byte by byte, or from plain RAM behind
-// a bus, whose ordinary characters the engine takes in runs.
-FetchRecord fetchScreen(bool fromPlainRam, uint8_t startDisplay, bool stopCodes, uint8_t charsParam, uint64_t tickerPeriod)
+// a bus, whose ordinary characters the engine takes in runs. cpuHz, unless 0,
+// clocks the processor and the DMA in place of the usual 16 MHz / 9.
+FetchRecord fetchScreen(bool fromPlainRam, uint8_t startDisplay, bool stopCodes, uint8_t charsParam, uint64_t tickerPeriod,
+                        int cpuHz = 0)
 {
     TestEmulation emulation{masterHz};
     // Another device, due every tickerPeriod ticks, cuts the engine's runs
@@ -397,11 +400,14 @@ FetchRecord fetchScreen(bool fromPlainRam, uint8_t startDisplay, bool stopCodes,
         ticker.paused = true;
         ticker.clock = IActive::parkedClock;
     }
-    VideoMachine m(fontGlyphs * mainGlyphBytes, fromPlainRam ? "Ram ram = 0x10000\n"
-                                                              "AddrSpace bus\n"
-                                                              "bus.range = &ram, 0, 0xFFFF\n"
-                                                              "dma.addrSpace = &bus\n"
-                                                            : "");
+    std::string config = fromPlainRam ? "Ram ram = 0x10000\n"
+                                        "AddrSpace bus\n"
+                                        "bus.range = &ram, 0, 0xFFFF\n"
+                                        "dma.addrSpace = &bus\n"
+                                      : "";
+    if (cpuHz)
+        config += "cpu.frequency = " + std::to_string(cpuHz) + "\ndma.frequency = " + std::to_string(cpuHz) + "\n";
+    VideoMachine m(fontGlyphs * mainGlyphBytes, config);
     ticker.dma = m.dma;
     fillAttributeScreen(*m.mem);
     if (stopCodes) {
@@ -434,22 +440,26 @@ TEST(Crt8275Fetch, RunsFromPlainRamMatchByteByByteFetching)
 {
     // Bursts of 1, 2, 4 and 8 cycles, with and without space between them;
     // rows of 80 and 78 characters (a row ending within a burst); no other
-    // device due, or one due every 37 or 100 ticks.
+    // device due, or one due every 37 or 100 ticks; a processor clock of
+    // 16 MHz / 10, whose bursts of 1 and 4 end off the character clock.
     struct Case {
         uint8_t startDisplay;
         uint8_t charsParam;
         uint64_t tickerPeriod;
+        int cpuHz = 0;
     };
     const Case cases[] = {{0x20, 0x4F, 0},   {0x21, 0x4F, 0},  {0x22, 0x4F, 37}, {0x23, 0x4F, 0},
                           {0x23, 0x4D, 0},   {0x23, 0x4D, 37}, {0x23, 0x4F, 100}, {0x27, 0x4D, 100},
-                          {0x2A, 0x4F, 37},  {0x3F, 0x4D, 0}};
+                          {0x2A, 0x4F, 37},  {0x3F, 0x4D, 0},  {0x26, 0x4D, 0, 1600000}, {0x2A, 0x4F, 37, 1600000},
+                          {0x20, 0x4F, 100, 1600000}};
     for (const Case& c : cases) {
         for (bool stopCodes : {false, true}) {
             SCOPED_TRACE(testing::Message() << std::hex << int(c.startDisplay) << " " << int(c.charsParam) << std::dec
-                                            << " ticker " << c.tickerPeriod << (stopCodes ? " with stop codes" : ""));
-            FetchRecord byBytes = fetchScreen(false, c.startDisplay, stopCodes, c.charsParam, c.tickerPeriod);
+                                            << " ticker " << c.tickerPeriod << " cpu " << c.cpuHz
+                                            << (stopCodes ? " with stop codes" : ""));
+            FetchRecord byBytes = fetchScreen(false, c.startDisplay, stopCodes, c.charsParam, c.tickerPeriod, c.cpuHz);
             ASSERT_GE(byBytes.charges.size(), 3000u);
-            EXPECT_EQ(fetchScreen(true, c.startDisplay, stopCodes, c.charsParam, c.tickerPeriod), byBytes);
+            EXPECT_EQ(fetchScreen(true, c.startDisplay, stopCodes, c.charsParam, c.tickerPeriod, c.cpuHz), byBytes);
         }
     }
 }
