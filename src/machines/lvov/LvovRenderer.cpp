@@ -50,7 +50,7 @@ LvovRenderer::LvovRenderer()
 
 bool LvovRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (EmuObject::setProperty(propertyName, values))
+    if (VisibleAreaRenderer::setProperty(propertyName, values))
         return true;
     if (propertyName == "screenMemory") {
         Ram* ram = nullptr;
@@ -63,18 +63,14 @@ bool LvovRenderer::setProperty(const std::string& propertyName, const PropertyVa
         screenMemory = ram->getBuffer();
         return true;
     }
-    if (propertyName == "visibleArea")
-        return parseYesNo(values[0], visibleArea);
     return false;
 }
 
 std::string LvovRenderer::getPropertyValue(const std::string& propertyName)
 {
-    if (propertyName == "visibleArea")
-        return yesNo(visibleArea);
     if (propertyName == "crtMode")
         return "256×256@48.83Hz";
-    return EmuObject::getPropertyValue(propertyName);
+    return VisibleAreaRenderer::getPropertyValue(propertyName);
 }
 
 uint32_t LvovRenderer::colourOf(int code, uint8_t p)

@@ -21,9 +21,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "devices/CrtRenderer.h"
+#include "devices/VisibleAreaRenderer.h"
 
-class LvovRenderer : public CrtRenderer {
+class LvovRenderer : public VisibleAreaRenderer {
 public:
     static constexpr int screenWidth = 256;
     static constexpr int screenHeight = 256;
@@ -45,11 +45,9 @@ public:
     std::string getPropertyValue(const std::string& propertyName) override;
 
     void renderFrame() override;
-    void toggleVisibleArea() override { visibleArea = !visibleArea; }
 
     void setPaletteReg(uint8_t value) { paletteReg = value & 0x7F; }
     uint8_t getPaletteReg() const { return paletteReg; }
-    bool getVisibleArea() const { return visibleArea; }
 
     // The colour of a pixel code under a palette register value.
     static uint32_t colourOf(int code, uint8_t palette);
@@ -73,7 +71,6 @@ private:
 
     const uint8_t* screenMemory = nullptr; // the video Ram's buffer, not owned
     uint8_t paletteReg = 0;
-    bool visibleArea = false;
     // One record for each of the two frame buffers, swapped with them.
     std::unique_ptr<Drawn> drawnBuffers[2] = {std::make_unique<Drawn>(), std::make_unique<Drawn>()};
     Drawn* drawn = drawnBuffers[0].get();

@@ -92,24 +92,20 @@ void OrionRenderer::setModeRegister(int value)
 
 bool OrionRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (CrtRenderer::setProperty(propertyName, values))
+    if (VisibleAreaRenderer::setProperty(propertyName, values))
         return true;
     if (propertyName == "screenMemory")
         return setScreenMemory(findObjectAs<Ram>(values[0]));
     if (propertyName == "colorMemory")
         return setColorMemory(findObjectAs<Ram>(values[0]));
-    if (propertyName == "visibleArea")
-        return parseYesNo(values[0], visibleArea);
     return false;
 }
 
 std::string OrionRenderer::getPropertyValue(const std::string& propertyName)
 {
-    if (propertyName == "visibleArea")
-        return yesNo(visibleArea);
     if (propertyName == "crtMode")
         return crtModeTexts[mode];
-    return CrtRenderer::getPropertyValue(propertyName);
+    return VisibleAreaRenderer::getPropertyValue(propertyName);
 }
 
 void OrionRenderer::twoColors(uint32_t& clear, uint32_t& set) const

@@ -16,7 +16,7 @@
 // "mono" draws every mode in grey levels. With the visible area the picture
 // sits in a black border as a television shows the raster.
 //
-// Properties (offered to CrtRenderer first):
+// Properties (offered to VisibleAreaRenderer first):
 //   "screenMemory", "colorMemory"  Ram names; each must hold the highest base
 //                                  + 0x3000 bytes (the renderer reads that far)
 //   "colorMode"                    "color" or "mono"
@@ -25,11 +25,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "devices/CrtRenderer.h"
+#include "devices/VisibleAreaRenderer.h"
 
 class Ram;
 
-class OrionRenderer : public CrtRenderer {
+class OrionRenderer : public VisibleAreaRenderer {
 public:
     enum Mode { MODE_2_COLOR = 0, MODE_BLANK = 1, MODE_4_COLOR = 2, MODE_16_COLOR = 3 };
 
@@ -52,7 +52,6 @@ public:
 
     void renderFrame() override;
     void toggleColorMode() override { colorMode = !colorMode; }
-    void toggleVisibleArea() override { visibleArea = !visibleArea; }
 
     // A Ram too small for every base is not taken: false.
     bool setScreenMemory(Ram* ram);
@@ -105,7 +104,6 @@ private:
     int mode = MODE_2_COLOR;
     int paletteSelect = 0;
     bool colorMode = true;
-    bool visibleArea = false;
     // One record for each of the two frame buffers, swapped with them.
     std::unique_ptr<Drawn> drawnBuffers[2] = {std::make_unique<Drawn>(), std::make_unique<Drawn>()};
     Drawn* drawn = drawnBuffers[0].get();

@@ -78,7 +78,7 @@ Pk8000Renderer::~Pk8000Renderer()
 
 bool Pk8000Renderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (CrtRenderer::setProperty(propertyName, values))
+    if (VisibleAreaRenderer::setProperty(propertyName, values))
         return true;
     if (propertyName == "screenMemoryBank") {
         // The circuit reads 16 KiB of each bank, so a smaller memory is refused.
@@ -89,8 +89,6 @@ bool Pk8000Renderer::setProperty(const std::string& propertyName, const Property
         setScreenMemoryBank(index, ram);
         return true;
     }
-    if (propertyName == "visibleArea")
-        return parseYesNo(values[0], visibleArea);
     if (propertyName == "cpuWaits")
         return borrowObject(values[0], cpuWaits);
     return false;
@@ -98,8 +96,6 @@ bool Pk8000Renderer::setProperty(const std::string& propertyName, const Property
 
 std::string Pk8000Renderer::getPropertyValue(const std::string& propertyName)
 {
-    if (propertyName == "visibleArea")
-        return yesNo(visibleArea);
     if (propertyName == "crtMode") {
         static const char* const modeTexts[] = {
             "Mode 0: 40×6×24×8@50.73Hz",
@@ -109,7 +105,7 @@ std::string Pk8000Renderer::getPropertyValue(const std::string& propertyName)
         };
         return modeTexts[mode];
     }
-    return CrtRenderer::getPropertyValue(propertyName);
+    return VisibleAreaRenderer::getPropertyValue(propertyName);
 }
 
 void Pk8000Renderer::setScreenMemoryBank(int index, Ram* ram)

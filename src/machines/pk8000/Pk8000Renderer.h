@@ -39,13 +39,13 @@
 #include <string>
 
 #include "core/IActive.h"
-#include "devices/CrtRenderer.h"
+#include "devices/VisibleAreaRenderer.h"
 #include "machines/pk8000/Pk8000LineHistory.h"
 
 class Pk8000CpuWaits;
 class Ram;
 
-class Pk8000Renderer : public CrtRenderer, public IActive {
+class Pk8000Renderer : public VisibleAreaRenderer, public IActive {
 public:
     static constexpr int64_t pixelClock = 5000000;
     static constexpr int lineClocks = 320;
@@ -78,7 +78,6 @@ public:
     std::string getPropertyValue(const std::string& propertyName) override;
 
     void renderFrame() override;
-    void toggleVisibleArea() override { visibleArea = !visibleArea; }
     void runStep() override;
 
     // The registers' side.
@@ -98,7 +97,6 @@ public:
     uint32_t getFgColor() const { return fgColor; }
     uint32_t getBgColor() const { return bgColor; }
     bool isNarrowLine() const { return narrowLine; }
-    bool getVisibleArea() const { return visibleArea; }
     bool getBlanking() const { return blanking; }
     int getScreenBank() const { return screenBank; }
     uint16_t getSymGenBase() const { return symGenBase; }
@@ -142,7 +140,6 @@ private:
     uint32_t bgColor = 0x000000;
     uint8_t mode1Color[colorTableSize] = {};
     bool blanking = false;
-    bool visibleArea = false;
     Pk8000CpuWaits* cpuWaits = nullptr; // not owned
 
     // The raster.

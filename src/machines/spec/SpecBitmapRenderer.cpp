@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "core/PropertyParsers.h"
 
 SpecBitmapRenderer::SpecBitmapRenderer()
 {
@@ -21,22 +20,6 @@ SpecBitmapRenderer::SpecBitmapRenderer()
         picture->video.resize(videoBytes);
         picture->colors.resize(videoBytes);
     }
-}
-
-bool SpecBitmapRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
-{
-    if (CrtRenderer::setProperty(propertyName, values))
-        return true;
-    if (propertyName == "visibleArea")
-        return parseYesNo(values[0], visibleArea);
-    return false;
-}
-
-std::string SpecBitmapRenderer::getPropertyValue(const std::string& propertyName)
-{
-    if (propertyName == "visibleArea")
-        return yesNo(visibleArea);
-    return CrtRenderer::getPropertyValue(propertyName);
 }
 
 bool SpecBitmapRenderer::columnKept(const Drawn& picture, const Inputs& in, int c)

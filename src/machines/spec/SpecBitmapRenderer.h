@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/CrtRenderer.h"
+#include "devices/VisibleAreaRenderer.h"
 
-class SpecBitmapRenderer : public CrtRenderer {
+class SpecBitmapRenderer : public VisibleAreaRenderer {
 public:
     static constexpr int screenWidth = 384;
     static constexpr int screenHeight = 256;
@@ -30,12 +30,8 @@ public:
 
     SpecBitmapRenderer();
 
-    bool setProperty(const std::string& propertyName, const PropertyValueList& values) override;
-    std::string getPropertyValue(const std::string& propertyName) override;
     void renderFrame() override;
-    void toggleVisibleArea() override { visibleArea = !visibleArea; }
 
-    bool getVisibleArea() const { return visibleArea; }
 
 protected:
     // What a picture is drawn from: up to videoBytes bytes of video memory
@@ -69,7 +65,6 @@ private:
     static void keepColumn(Drawn& picture, const Inputs& in, int c);
     void paintBorder();
 
-    bool visibleArea = false;
     Drawn drawn;     // the current buffer's picture
     Drawn prevDrawn; // the previous buffer's
 };

@@ -69,7 +69,7 @@ VectorRenderer::VectorRenderer()
 
 bool VectorRenderer::setProperty(const std::string& propertyName, const PropertyValueList& values)
 {
-    if (CrtRenderer::setProperty(propertyName, values))
+    if (VisibleAreaRenderer::setProperty(propertyName, values))
         return true;
     if (propertyName == "memory") {
         // The four planes sit in the top half of a 64 KiB memory.
@@ -79,18 +79,14 @@ bool VectorRenderer::setProperty(const std::string& propertyName, const Property
         setMemory(ram);
         return true;
     }
-    if (propertyName == "visibleArea")
-        return parseYesNo(values[0], visibleArea);
     return false;
 }
 
 std::string VectorRenderer::getPropertyValue(const std::string& propertyName)
 {
-    if (propertyName == "visibleArea")
-        return yesNo(visibleArea);
     if (propertyName == "crtMode")
         return latchedMode512 ? mode512Text : mode256Text;
-    return CrtRenderer::getPropertyValue(propertyName);
+    return VisibleAreaRenderer::getPropertyValue(propertyName);
 }
 
 std::string VectorRenderer::getDebugInfo()

@@ -33,11 +33,11 @@
 #include <memory>
 
 #include "core/IActive.h"
-#include "devices/CrtRenderer.h"
+#include "devices/VisibleAreaRenderer.h"
 
 class Ram;
 
-class VectorRenderer : public CrtRenderer, public IActive {
+class VectorRenderer : public VisibleAreaRenderer, public IActive {
 public:
     static constexpr int pixelFrequency = 12000000;
     static constexpr int lineClocks = 768;
@@ -75,7 +75,6 @@ public:
     void renderFrame() override;
     CrtFrame getFrame() override;
     void renderUpToNow() override;
-    void toggleVisibleArea() override { visibleArea = !visibleArea; }
     void setVisibleArea(bool on) override { visibleArea = on; }
     void runStep() override;
 
@@ -95,7 +94,6 @@ public:
 
     // The raster being drawn.
     const uint32_t* getRasterBuffer() const { return rasters[0].pixels.get(); }
-    bool getVisibleArea() const { return visibleArea; }
     bool getMode512() const { return mode512; }
     int getBorderColor() const { return borderColor; }
     uint8_t getLatchedScroll() const { return latchedScroll; }
@@ -143,7 +141,6 @@ private:
     // frames' pixels; null once done.
     const uint32_t* pendingCurrent = nullptr;
     const uint32_t* pendingPrev = nullptr;
-    bool visibleArea = false;
     uint8_t scroll = 0xFF;
     uint8_t latchedScroll = 0xFF;
     bool scrollLatched = false;
