@@ -84,8 +84,9 @@ void Cpu8080::runStep()
     const uint64_t target = emulation->getRunTarget();
     const bool stepping = stepStop;
     // The pick's limit holds unless a hook ran, which may have moved a clock.
-    const uint64_t limit = hooksHere ? runAheadLimit() : emulation->runAheadLimitOfPick(this);
-    const uint64_t end = clock < target && !stepping ? std::min(limit, target) : 0;
+    uint64_t end = 0;
+    if (clock < target && !stepping)
+        end = std::min(hooksHere ? runAheadLimit() : emulation->runAheadLimitOfPick(this), target);
     if (hasWaitModel()) [[unlikely]]
         runAheadWithWaits(emulation, end);
     else
