@@ -127,6 +127,14 @@ void LvovRenderer::renderFrame()
     // Without video memory there is nothing to draw from: black.
     if (screenMemory)
         drawScreen(origin, width, whole);
+    if (showsPreviousPicture())
+        samePictureAsBefore();
+}
+
+bool LvovRenderer::showsPreviousPicture() const
+{
+    return prevDrawn->valid && prevDrawn->state == drawn->state &&
+           std::memcmp(prevDrawn->screen, drawn->screen, screenBytes) == 0;
 }
 
 void LvovRenderer::drawScreen(uint32_t* origin, int stride, bool whole)

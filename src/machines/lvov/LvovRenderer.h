@@ -68,6 +68,9 @@ private:
     };
 
     void drawScreen(uint32_t* origin, int stride, bool whole);
+    // Whether the frame just drawn is the one before it: drawn the same way
+    // from the same bytes.
+    bool showsPreviousPicture() const;
 
     const uint8_t* screenMemory = nullptr; // the video Ram's buffer, not owned
     uint8_t paletteReg = 0;

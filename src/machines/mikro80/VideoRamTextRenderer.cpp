@@ -125,6 +125,14 @@ void VideoRamTextRenderer::renderScreen(bool alt)
             drawPrimaryRow(r);
     }
     now.valid = true;
+    if (showsSameAs(&now == &shown[0] ? shown[1] : shown[0], now))
+        samePictureAsBefore();
+}
+
+bool VideoRamTextRenderer::showsSameAs(const Shown& before, const Shown& now)
+{
+    return before.valid && before.alt == now.alt && before.fontLoads == now.fontLoads && before.memory == now.memory &&
+           std::memcmp(before.codes, now.codes, cells) == 0 && std::memcmp(before.marks, now.marks, cells) == 0;
 }
 
 void VideoRamTextRenderer::drawPrimaryRow(int r)

@@ -80,6 +80,8 @@ private:
 
     // Draws the rows that differ from what the buffer shows.
     void renderScreen(bool alt);
+    // Whether two buffers show one picture: drawn the same way from the same bytes.
+    static bool showsSameAs(const Shown& before, const Shown& now);
     // True when row r differs from what the buffer shows; the buffer then
     // remembers the row as it is now.
     bool rowChanged(Shown& shown, int r);

@@ -196,8 +196,21 @@ void OrionRenderer::renderFrame()
     drawn->valid = true;
     if (whole || !screenMemory)
         std::fill(pixels, pixels + width * height, orionPalette16[black]);
-    if (!screenMemory)
-        return; // nothing to show yet
+    if (screenMemory)
+        drawChangedColumns(top, left, whole);
+    if (showsPreviousPicture())
+        samePictureAsBefore();
+}
+
+bool OrionRenderer::showsPreviousPicture() const
+{
+    return prevDrawn->valid && prevDrawn->state == drawn->state &&
+           std::memcmp(prevDrawn->screen, drawn->screen, planeBytes) == 0 &&
+           std::memcmp(prevDrawn->color, drawn->color, planeBytes) == 0;
+}
+
+void OrionRenderer::drawChangedColumns(int top, int left, bool whole)
+{
     uint32_t clear, set;
     twoColors(clear, set);
     for (int c = 0; c < columns; ++c) {

@@ -89,6 +89,11 @@ private:
         uint8_t color[planeBytes];
     };
 
+    // Draws the byte columns that differ from what the buffer shows.
+    void drawChangedColumns(int top, int left, bool whole);
+    // Whether the frame just drawn is the one before it: drawn the same way
+    // from the same bytes.
+    bool showsPreviousPicture() const;
     static bool bigEnough(const Ram* ram);
     DrawnState currentState() const;
     // The two colours of clear and set screen bits in the modes that have two.

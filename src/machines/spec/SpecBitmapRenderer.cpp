@@ -88,4 +88,13 @@ void SpecBitmapRenderer::renderFrame()
     drawn.mode = in.mode;
     drawn.size = in.size;
     drawn.hasColors = in.colors != nullptr;
+    if (showsPreviousPicture())
+        samePictureAsBefore();
+}
+
+bool SpecBitmapRenderer::showsPreviousPicture() const
+{
+    return prevDrawn.valid && prevDrawn.visibleArea == drawn.visibleArea && prevDrawn.mode == drawn.mode &&
+           prevDrawn.size == drawn.size && prevDrawn.hasColors == drawn.hasColors &&
+           prevDrawn.video == drawn.video && prevDrawn.colors == drawn.colors;
 }

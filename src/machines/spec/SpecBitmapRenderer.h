@@ -64,6 +64,9 @@ private:
     static bool columnKept(const Drawn& picture, const Inputs& in, int c);
     static void keepColumn(Drawn& picture, const Inputs& in, int c);
     void paintBorder();
+    // Whether the frame just drawn is the one before it: drawn the same way
+    // from the same bytes.
+    bool showsPreviousPicture() const;
 
     Drawn drawn;     // the current buffer's picture
     Drawn prevDrawn; // the previous buffer's

@@ -10,6 +10,7 @@
 #include "machines/MiniMachine.h"
 #include "machines/lvov/LvovRenderer.h"
 #include "support/RecordingHost.h"
+#include "support/PictureNumbers.h"
 
 using namespace machinetest;
 
@@ -168,6 +169,12 @@ TEST_F(LvovRendererTest, EveryFrameShowsTheMemoryAsItIsNow)
     video[5000] = 0x33;
     expectShows("after the television picture");
     expectShows("and in the other buffer");
+}
+
+TEST_F(LvovRendererTest, AStillScreenIsOnePictureAndEachChangeANewOne)
+{
+    picturetest::expectPictureNumbersFollowTheScreen([&] { return render(); }, [&] { video[100] = 0xF0; });
+    picturetest::expectPictureNumbersFollowTheScreen([&] { return render(); }, [&] { renderer->setPaletteReg(0x55); });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "TextScreenFixture.h"
 #include "bus/Rom.h"
 #include "machines/mikro80/Mikro80Renderer.h"
+#include "support/PictureNumbers.h"
 
 using namespace textscreentest;
 
@@ -129,4 +130,11 @@ TEST_F(Mikro80Screen, ScreenMemoryMustHoldTheWholeScreen)
     EXPECT_TRUE(renderer.setProperty("screenMemory", PropertyValueList("rom")));
     CrtFrame frame = render();
     EXPECT_EQ(litLines(frame, 31, 63), primaryCell(0x20, false));
+}
+
+TEST_F(Mikro80Screen, AStillScreenIsOnePictureAndEachChangeANewOne)
+{
+    const auto draw = [&] { return render(); };
+    picturetest::expectPictureNumbersFollowTheScreen(draw, [&] { memory()[characters + cell(7, 5)] = 0x33; });
+    picturetest::expectPictureNumbersFollowTheScreen(draw, [&] { memory()[attributes + cell(7, 6)] = 0x80; });
 }

@@ -14,6 +14,7 @@
 #include "machines/orion/OrionRenderer.h"
 #include "machines/orion/OrionScreenSelector.h"
 #include "support/PropertyValues.h"
+#include "support/PictureNumbers.h"
 #include "support/TestEmulation.h"
 
 namespace {
@@ -307,4 +308,14 @@ TEST(OrionCoreTest, RendersAtEveryDrawAndBeepsOnInte)
     core.inte(false);
     emulation->advanceCurClock(start + 2000);
     EXPECT_EQ(beep.sampleValue(), 0);
+}
+
+TEST_F(OrionRendererTest, AStillScreenIsOnePictureAndEachChangeANewOne)
+{
+    const auto render = [&] {
+        renderer.renderFrame();
+        return renderer.getFrame();
+    };
+    picturetest::expectPictureNumbersFollowTheScreen(render, [&] { screen.getBuffer()[defaultBase + 5] = 0x81; });
+    picturetest::expectPictureNumbersFollowTheScreen(render, [&] { color.getBuffer()[defaultBase + 7] = 0x12; });
 }

@@ -10,6 +10,7 @@
 #include "machines/spec/SpecRenderer.h"
 #include "machines/spec/SpecVideoRam.h"
 #include "support/RecordingHost.h"
+#include "support/PictureNumbers.h"
 
 using namespace machinetest;
 
@@ -240,4 +241,14 @@ TEST(SpecRendererTest, ScreenMemoryMustBeASpecVideoRam)
     frame = renderer->getFrame();
     EXPECT_EQ(frame.pixels[255 * 384], 0xFFFFFFu);
     EXPECT_EQ(std::set<uint32_t>(frame.pixels, frame.pixels + 255 * 384), std::set<uint32_t>{0});
+}
+
+TEST_F(SpecVideoTest, AStillScreenIsOnePictureAndEachChangeANewOne)
+{
+    const auto render = [&] {
+        renderer->renderFrame();
+        return renderer->getFrame();
+    };
+    picturetest::expectPictureNumbersFollowTheScreen(render, [&] { videoRam->getBuffer()[300] = 0x55; });
+    picturetest::expectPictureNumbersFollowTheScreen(render, [&] { set("visibleArea", "yes"); });
 }
